@@ -1,0 +1,30 @@
+// Nanoseconds per protectionReason call for a ten-component path below the home folder,
+// with both path forms known (as a walk has them) and with the path resolved per call.
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/locations.h"
+#include "safety/protection.h"
+
+int main() {
+  using namespace orvane;
+  using Clock = std::chrono::steady_clock;
+  const std::string path = homePath() + "/Projects/app/src/main/java/com/example/feature/Widget.java";
+  const PathForms forms{path, path};
+  constexpr int kCalls = 200000;
+
+  auto measure = [&](auto&& call) {
+    std::size_t found = 0;
+    call();  // builds the tables
+    auto start = Clock::now();
+    for (int i = 0; i < kCalls; ++i) found += call().has_value();
+    auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
+    return std::make_pair(elapsed / kCalls, found);
+  };
+  auto known = measure([&] { return protectionReason(forms); });
+  auto resolvedEachTime = measure([&] { return protectionReason(std::string_view(path)); });
+  std::printf("protectionReason, forms known:     %8.0f ns/call\n", known.first);
+  std::printf("protectionReason, resolving path:  %8.0f ns/call\n", resolvedEachTime.first);
+  return known.second + resolvedEachTime.second == 0 ? 0 : 1;
+}

@@ -1,0 +1,104 @@
+#include "core/directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace orvane {
+namespace {
+
+EntryType typeOfDirent(unsigned char type) {
+  switch (type) {
+    case DT_DIR: return EntryType::directory;
+    case DT_REG: return EntryType::regular;
+    case DT_LNK: return EntryType::symlink;
+    case DT_UNKNOWN: return EntryType::unknown;
+    default: return EntryType::other;
+  }
+}
+
+// Names are not NUL-terminated inside a string_view.
+std::string terminated(std::string_view name) { return std::string(name); }
+
+}  // namespace
+
+Result<Directory> Directory::open(const std::string& path, FinalLink finalLink) {
+  int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+  if (finalLink == FinalLink::refuse) flags |= O_NOFOLLOW;
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0) return FsError::fromErrno(errno);
+  return Directory(fd);
+}
+
+Directory::Directory(Directory&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+
+Directory& Directory::operator=(Directory&& other) noexcept {
+  if (this != &other) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+Directory::~Directory() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+Result<Directory> Directory::openChild(std::string_view name) const {
+  int fd = ::openat(fd_, terminated(name).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return FsError::fromErrno(errno);
+  return Directory(fd);
+}
+
+Result<std::vector<DirEntry>> Directory::entries() const {
+  if (::lseek(fd_, 0, SEEK_SET) < 0) return FsError::fromErrno(errno);
+  std::vector<DirEntry> list;
+  alignas(8) char buffer[32768];
+  for (;;) {
+    ssize_t n = ::getdents64(fd_, buffer, sizeof buffer);
+    if (n < 0) return FsError::fromErrno(errno);
+    if (n == 0) break;
+    for (ssize_t offset = 0; offset < n;) {
+      auto* record = reinterpret_cast<const dirent64*>(buffer + offset);
+      offset += record->d_reclen;
+      const char* name = record->d_name;
+      if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+      list.push_back(DirEntry{name, typeOfDirent(record->d_type)});
+    }
+  }
+  return list;
+}
+
+Result<FileStat> Directory::stat() const {
+  struct stat s;
+  if (::fstat(fd_, &s) != 0) return FsError::fromErrno(errno);
+  return toFileStat(s);
+}
+
+Result<FileStat> Directory::statChild(std::string_view name) const {
+  struct stat s;
+  if (::fstatat(fd_, terminated(name).c_str(), &s, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
+    return FsError::fromErrno(errno);
+  return toFileStat(s);
+}
+
+Result<std::string> Directory::linkTarget(std::string_view name) const {
+  std::string child = terminated(name);
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlinkat(fd_, child.c_str(), target.data(), target.size());
+    if (n < 0) return FsError::fromErrno(errno);
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+}  // namespace orvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstdint>
+
+namespace orvane {
+
+enum class EntryType : std::uint8_t { unknown, directory, regular, symlink, other };
+
+struct FileTime {
+  std::int64_t seconds = 0;
+  std::int64_t nanos = 0;
+
+  friend bool operator==(const FileTime&, const FileTime&) = default;
+};
+
+// The metadata of one entry, read without following a final link.
+struct FileStat {
+  dev_t device = 0;
+  ino_t inode = 0;
+  mode_t mode = 0;
+  nlink_t links = 0;
+  std::int64_t size = 0;
+  std::int64_t allocated = 0;  // bytes of storage in use: 512-byte blocks
+  FileTime modified;
+  FileTime changed;
+
+  EntryType type() const;
+};
+
+EntryType entryTypeOfMode(mode_t mode);
+FileStat toFileStat(const struct stat& s);
+
+}  // namespace orvane

@@ -1,0 +1,146 @@
+#include "core/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "core/paths.h"
+
+namespace orvane {
+namespace {
+
+FsError lastError() { return FsError::fromErrno(errno); }
+
+// Closes a descriptor when the scope ends.
+struct FileDescriptor {
+  int fd;
+  ~FileDescriptor() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+Status writeAll(int fd, const std::string& content) {
+  std::size_t written = 0;
+  while (written < content.size()) {
+    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return Done{};
+}
+
+}  // namespace
+
+Result<FileStat> statPath(const std::string& path) {
+  struct stat s;
+  if (::lstat(path.c_str(), &s) != 0) return lastError();
+  return toFileStat(s);
+}
+
+Result<std::string> linkDestination(const std::string& path) {
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n < 0) return lastError();
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
+}
+
+Result<std::vector<DirEntry>> listFolder(const std::string& path) {
+  auto folder = Directory::open(path, Directory::FinalLink::follow);
+  if (!folder) return folder.error();
+  return folder->entries();
+}
+
+Result<std::vector<std::string>> listNames(const std::string& path) {
+  auto entries = listFolder(path);
+  if (!entries) return entries.error();
+  std::vector<std::string> names;
+  names.reserve(entries->size());
+  for (auto& entry : entries.value()) names.push_back(std::move(entry.name));
+  return names;
+}
+
+Existence existence(const std::string& path) {
+  struct stat s;
+  if (::stat(path.c_str(), &s) != 0) return {};
+  return {true, S_ISDIR(s.st_mode)};
+}
+
+Result<std::int64_t> itemSize(const std::string& path) {
+  auto stat = statPath(path);
+  if (!stat) return stat.error();
+  return stat->size;
+}
+
+std::optional<bool> isVolume(const std::string& path) {
+  struct statx info;
+  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &info) != 0)
+    return std::nullopt;
+  if (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  // Older kernels: a mount root sits on another device than its parent, or is "/" itself.
+  struct stat self, parent;
+  std::string parentText(parentPath(path));
+  if (::lstat(path.c_str(), &self) != 0 || ::stat(parentText.c_str(), &parent) != 0) return std::nullopt;
+  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+}
+
+Status createFolders(const std::string& path) {
+  const std::string full = standardized(path);
+  std::string partial;
+  for (auto name : pathComponents(full)) {
+    partial = name == "/" ? std::string("/") : appendComponent(partial, name);
+    if (::mkdir(partial.c_str(), 0777) == 0 || errno == EEXIST) continue;
+    return lastError();
+  }
+  if (!existence(path).isDirectory) return FsError::fromErrno(ENOTDIR);
+  return Done{};
+}
+
+Status writeAtomically(const std::string& path, const std::string& content) {
+  std::string temporary = appendComponent(parentPath(path), std::string(".") + std::string(lastComponent(path)) + ".XXXXXX");
+  FileDescriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
+  if (file.fd < 0) return lastError();
+  Status written = writeAll(file.fd, content);
+  if (written && ::fchmod(file.fd, 0644) != 0) written = lastError();
+  if (written && ::fsync(file.fd) != 0) written = lastError();
+  if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = lastError();
+  // Our own temporary file: it is removed only when it did not become the target.
+  if (!written) ::unlink(temporary.c_str());
+  return written;
+}
+
+Result<std::string> readWholeFile(const std::string& path) {
+  FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return lastError();
+  std::string content;
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = ::read(file.fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return lastError();
+    }
+    if (n == 0) return content;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+Status appendAndSync(const std::string& path, const std::string& content) {
+  FileDescriptor file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
+  if (file.fd < 0) return lastError();
+  Status written = writeAll(file.fd, content);
+  if (written && ::fsync(file.fd) != 0) written = lastError();
+  return written;
+}
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// The granted roots as standardized, resolved path texts, safe to test from any thread.
+// The lock is held only to copy or swap the list, so a test sees the old or the new list whole.
+class GrantedPaths {
+ public:
+  static GrantedPaths& shared();
+
+  void replace(const std::vector<std::string>& roots);
+  bool contains(std::string_view location) const;
+  // The same test for a path already standardized and resolved.
+  bool containsResolved(std::string_view resolvedPath) const;
+  std::vector<std::string> paths() const;
+
+ private:
+  using List = std::shared_ptr<const std::vector<std::string>>;
+  List snapshot() const;
+
+  mutable std::mutex lock_;
+  List paths_ = std::make_shared<const std::vector<std::string>>();
+};
+
+}  // namespace orvane

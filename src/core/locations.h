@@ -1,0 +1,25 @@
+#pragma once
+
+// The fixed locations everything else is measured against. Each is computed once, on first
+// use, and kept for the life of the process (tests set HOME and the XDG folders first).
+
+#include <string>
+
+namespace orvane {
+
+// The account's home folder: $HOME when it is an absolute path, else the user database entry.
+const std::string& homeFolder();
+// homeFolder standardized and resolved.
+const std::string& homePath();
+// The program's own data folder, $XDG_DATA_HOME/orvane, created on first use.
+const std::string& processHome();
+// The home trash of the freedesktop.org Trash specification: $XDG_DATA_HOME/Trash.
+const std::string& trashFolder();
+// $XDG_DATA_HOME when absolute, else homeFolder/.local/share.
+const std::string& dataHome();
+// The login name of the current user.
+const std::string& userName();
+// The folder holding the running program, standardized and resolved.
+const std::string& ownBundlePath();
+
+}  // namespace orvane

@@ -1,0 +1,45 @@
+#pragma once
+
+// The three forms of a location every decision is made on. A path is a byte string: file
+// names need not be valid UTF-8 and are never converted to text to be acted on.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane {
+
+// "." and ".." components and duplicate separators removed, without touching the disk.
+// A relative path is taken relative to the current folder, as a file location would be.
+std::string standardized(std::string_view path);
+
+// The standardized path with every symbolic link in it replaced by its target. When a
+// component does not exist (or cannot be read, or links loop) the existing front is resolved
+// and the rest kept as written.
+std::string resolved(std::string_view path);
+
+// The path with no trailing "/" (except the root itself).
+std::string pathText(std::string_view path);
+
+// Both normalised forms of one location, for callers that need them more than once.
+struct PathForms {
+  std::string standardized;
+  std::string resolved;
+};
+PathForms pathForms(std::string_view path);
+
+// True when `path` equals `folder` or lies below it (compared as exact bytes).
+bool isInside(std::string_view path, std::string_view folder);
+// True when `path` lies strictly below `folder`.
+bool isStrictlyInside(std::string_view path, std::string_view folder);
+
+std::string_view lastComponent(std::string_view path);
+// The path without its last component; "/" for a child of the root.
+std::string_view parentPath(std::string_view path);
+std::string appendComponent(std::string_view folder, std::string_view name);
+// "/" first, then every name.
+std::vector<std::string_view> pathComponents(std::string_view path);
+// The text after the last "." of a name; empty when there is none or the dot leads the name.
+std::string_view pathExtension(std::string_view name);
+
+}  // namespace orvane

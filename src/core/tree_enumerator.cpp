@@ -1,0 +1,72 @@
+#include "core/tree_enumerator.h"
+
+#include "core/packages.h"
+
+namespace orvane {
+namespace {
+
+class Enumeration {
+ public:
+  Enumeration(const EnumerationOptions& options, const EntryVisitor& visit, const EnumerationErrorHandler& onError)
+      : options_(options), visit_(visit), onError_(onError) {}
+
+  // Walks the folder open at `folder`, whose path is the current `path_`.
+  bool walk(const Directory& folder, int level) {
+    auto listing = folder.entries();
+    if (!listing) return onError_(path_, listing.error());
+    const std::size_t base = path_.size();
+    for (const DirEntry& entry : listing.value()) {
+      path_.resize(base);
+      if (path_.back() != '/') path_ += '/';
+      path_ += entry.name;
+
+      FileStat stat;
+      const FileStat* known = nullptr;
+      EntryType type = entry.type;
+      if (options_.prefetchStat || type == EntryType::unknown) {
+        auto read = folder.statChild(entry.name);
+        if (!read) {
+          if (!onError_(path_, read.error())) return false;
+          continue;
+        }
+        stat = read.value();
+        known = &stat;
+        type = stat.type();
+      }
+
+      Visit answer = visit_(EnumeratedEntry{path_, entry.name, level, type, known, folder});
+      if (answer == Visit::stop) return false;
+      if (answer == Visit::skipDescendants || type != EntryType::directory) continue;
+      if (options_.skipPackageContents && isPackageName(entry.name)) continue;
+
+      auto child = folder.openChild(entry.name);
+      if (!child) {
+        if (!onError_(path_, child.error())) return false;
+        continue;
+      }
+      if (!walk(child.value(), level + 1)) return false;
+    }
+    path_.resize(base);
+    return true;
+  }
+
+  std::string path_;
+
+ private:
+  const EnumerationOptions& options_;
+  const EntryVisitor& visit_;
+  const EnumerationErrorHandler& onError_;
+};
+
+}  // namespace
+
+bool enumerateTree(const std::string& start, const EnumerationOptions& options, const EntryVisitor& visit,
+                   const EnumerationErrorHandler& onError) {
+  auto root = Directory::open(start, Directory::FinalLink::refuse);
+  if (!root) return onError(start, root.error());
+  Enumeration enumeration(options, visit, onError);
+  enumeration.path_ = start;
+  return enumeration.walk(root.value(), 1);
+}
+
+}  // namespace orvane

@@ -1,0 +1,48 @@
+#pragma once
+
+// Deep enumeration of a folder, depth-first and pre-order, built on Directory.
+//
+// Calling rules:
+// - The visitor sees every descendant once, with its level below the start (direct children
+//   are level 1). Its answer decides whether a folder is entered (proceed), passed over
+//   (skipDescendants) or the whole enumeration ends (stop). Cancellation is the visitor's
+//   to check: it answers stop.
+// - `stat` is filled for every entry when prefetchStat is set, and otherwise only when the
+//   listing did not tell the entry's type. Links are never followed.
+// - A folder that cannot be opened or listed, or an entry that cannot be read, goes to the
+//   error handler; answering false ends the enumeration.
+// - The enumeration keeps one descriptor open per level it is inside.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/directory.h"
+#include "core/file_stat.h"
+
+namespace orvane {
+
+struct EnumeratedEntry {
+  const std::string& path;
+  std::string_view name;
+  int level;
+  EntryType type;
+  const FileStat* stat;  // null unless prefetched or needed to learn the type
+  const Directory& parent;
+};
+
+enum class Visit { proceed, skipDescendants, stop };
+
+struct EnumerationOptions {
+  bool prefetchStat = false;
+  bool skipPackageContents = false;
+};
+
+using EntryVisitor = std::function<Visit(const EnumeratedEntry&)>;
+using EnumerationErrorHandler = std::function<bool(const std::string& path, const FsError& error)>;
+
+// Returns false when the visitor or the error handler ended the enumeration early.
+bool enumerateTree(const std::string& start, const EnumerationOptions& options, const EntryVisitor& visit,
+                   const EnumerationErrorHandler& onError);
+
+}  // namespace orvane

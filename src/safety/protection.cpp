@@ -1,0 +1,93 @@
+#include "safety/protection.h"
+
+#include <algorithm>
+
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/text_case.h"
+#include "safety/protection_tables.h"
+
+namespace orvane {
+
+namespace sentences {
+std::string insideSensitiveFolder(std::string_view component) {
+  return "It's inside \u201C" + std::string(component) + "\u201D, which holds keys, passwords or version history.";
+}
+std::string looksLikeSecret(std::string_view name) {
+  return "\u201C" + std::string(name) + "\u201D looks like a signing key, password file or Xcode project.";
+}
+}  // namespace sentences
+
+namespace {
+
+bool matchesAnyLowerCased(std::string_view text, const std::vector<std::string>& lowerNames) {
+  return std::any_of(lowerNames.begin(), lowerNames.end(),
+                     [text](const std::string& name) { return equalsLowerCased(text, name); });
+}
+
+// A top-directory trash of another drive: ".Trash-" followed by the user's number.
+bool isTopDirectoryTrashName(std::string_view name) {
+  constexpr std::string_view prefix = ".trash-";
+  if (name.size() <= prefix.size() || !equalsLowerCased(name.substr(0, prefix.size()), prefix)) return false;
+  return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The first component of `path` that marks a protected subtree: a sensitive folder name, a
+// top-directory trash, or the home trash folder when the path lies inside it.
+std::optional<std::string_view> sensitiveComponent(std::string_view path, std::string_view trash) {
+  const auto& tables = protectionTables();
+  const bool insideTrash = isStrictlyInside(path, trash);
+  for (std::size_t i = 0; i < path.size();) {
+    while (i < path.size() && path[i] == '/') ++i;
+    std::size_t end = i;
+    while (end < path.size() && path[end] != '/') ++end;
+    if (end == i) break;
+    std::string_view name = path.substr(i, end - i);
+    if (matchesAnyLowerCased(name, tables.sensitiveFolderNames) || isTopDirectoryTrashName(name)) return name;
+    if (insideTrash && end == trash.size()) return name;
+    i = end;
+  }
+  return std::nullopt;
+}
+
+bool startsWithAny(std::string_view text, const auto& prefixes) {
+  return std::any_of(prefixes.begin(), prefixes.end(),
+                     [text](std::string_view prefix) { return text.starts_with(prefix); });
+}
+
+}  // namespace
+
+std::optional<std::string> protectionReason(std::string_view location) {
+  return protectionReason(pathForms(location));
+}
+
+std::optional<std::string> protectionReason(const PathForms& forms) {
+  const auto& tables = protectionTables();
+  const std::string& standard = forms.standardized;
+  const std::string& res = forms.resolved;
+
+  if (tables.mainFolders.contains(lowerCased(res)) || tables.mainFolders.contains(lowerCased(standard)))
+    return std::string(sentences::mainFolder);
+
+  if (isVolume(res).value_or(false)) return std::string(sentences::wholeDrive);
+
+  if (auto component = sensitiveComponent(standard, tables.trashStandardized))
+    return sentences::insideSensitiveFolder(*component);
+  if (auto component = sensitiveComponent(res, tables.trashResolved))
+    return sentences::insideSensitiveFolder(*component);
+
+  std::string_view name = lastComponent(standard);
+  std::string_view extension = pathExtension(name);
+  if ((!extension.empty() && matchesAnyLowerCased(extension, tables.sensitiveExtensions)) ||
+      matchesAnyLowerCased(name, tables.secretFileNames) ||
+      (name.size() >= 5 && equalsLowerCased(name.substr(0, 5), ".env.")))
+    return sentences::looksLikeSecret(name);
+
+  if (startsWithAny(res, tables.systemPrefixes)) return std::string(sentences::belongsToSystem);
+  if (!startsWithAny(res, tables.allowedAreas)) return std::string(sentences::outsideAllowedAreas);
+  if (res.starts_with("/Applications/Xcode")) return std::string(sentences::xcodeOrSelf);
+  if (!ownBundlePath().empty() && res.starts_with(ownBundlePath())) return std::string(sentences::xcodeOrSelf);
+  return std::nullopt;
+}
+
+}  // namespace orvane

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/paths.h"
+
+namespace orvane {
+
+// Why a location must never be moved to the Trash, as the one sentence the user sees;
+// nothing when it is not protected. Safe from any thread.
+std::optional<std::string> protectionReason(std::string_view location);
+
+// The same rules for a location whose standardized and resolved forms are already known
+// (walks carry the resolved path down instead of resolving every entry again).
+std::optional<std::string> protectionReason(const PathForms& forms);
+
+namespace sentences {
+inline constexpr std::string_view mainFolder = "This is one of your Mac's main folders.";
+inline constexpr std::string_view wholeDrive = "This is a whole drive.";
+inline constexpr std::string_view belongsToSystem = "This belongs to macOS.";
+inline constexpr std::string_view outsideAllowedAreas = "It's outside your home folder and your drives.";
+inline constexpr std::string_view xcodeOrSelf = "Orvane won't remove Xcode or itself.";
+std::string insideSensitiveFolder(std::string_view component);
+std::string looksLikeSecret(std::string_view name);
+}  // namespace sentences
+
+}  // namespace orvane

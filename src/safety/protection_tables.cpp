@@ -1,0 +1,82 @@
+#include "safety/protection_tables.h"
+
+#include <array>
+
+#include "core/locations.h"
+#include "core/paths.h"
+#include "core/text_case.h"
+
+namespace orvane {
+namespace {
+
+constexpr std::array<std::string_view, 16> rootFolders{
+    "/", "/System", "/Library", "/Users", "/Volumes", "/Applications", "/private", "/usr",
+    "/bin", "/sbin", "/opt", "/etc", "/var", "/cores", "/Network", "/tmp"};
+
+constexpr std::array<std::string_view, 31> homeMainFolderSuffixes{
+    "", "/Library", "/Desktop", "/Documents", "/Downloads", "/Pictures", "/Movies", "/Music",
+    "/Applications", "/Public", "/Projects", "/Developer", "/Library/Developer",
+    "/Library/Developer/Xcode", "/Library/Developer/CoreSimulator", "/Library/Application Support",
+    "/Library/Containers", "/Library/Group Containers", "/Library/Preferences", "/Library/Keychains",
+    "/Library/Mobile Documents", "/Library/CloudStorage", "/Library/Mail", "/Library/Messages",
+    "/Library/Photos", "/Library/Caches", "/Library/Logs", "/.Trash", "/.config", "/.local", "/.local/share"};
+
+// Where Linux keeps the system, the users and the mounted drives.
+constexpr std::array<std::string_view, 12> linuxRootFolders{
+    "/home", "/media", "/mnt", "/run", "/run/media", "/root", "/srv", "/boot", "/proc", "/sys", "/dev", "/snap"};
+
+constexpr std::array<std::string_view, 19> sensitiveFolderNames{
+    ".git", ".ssh", ".gnupg", "Keychains", "private_keys", ".secrets", ".eas-keys", ".android-keystores",
+    ".appstoreconnect", ".app-store", "Mobile Documents", "CloudStorage", ".fastlane", ".aws", ".azure",
+    ".kube", ".docker", ".Trash", ".Trashes"};
+
+constexpr std::array<std::string_view, 21> sensitiveExtensions{
+    "keystore", "jks", "p12", "p8", "pem", "key", "mobileprovision", "provisionprofile", "cer",
+    "certsigningrequest", "xcodeproj", "xcworkspace", "pbxproj", "kdbx", "ovpn", "xcarchive", "dsym",
+    "photoslibrary", "photolibrary", "keychain-db", "keychain"};
+
+constexpr std::array<std::string_view, 18> secretFileNames{
+    ".env", ".env.local", ".env.production", ".env.development", "GoogleService-Info.plist",
+    "google-services.json", "credentials.json", "key.properties", "service-account.json", "AuthKey.p8",
+    ".netrc", ".npmrc", "id_rsa", "id_ed25519", "id_ecdsa", "credentials", "secrets.json", ".pypirc"};
+
+constexpr std::array<std::string_view, 9> systemPrefixes{
+    "/System/", "/usr/", "/bin/", "/sbin/", "/private/", "/Library/", "/etc/", "/var/", "/opt/"};
+
+ProtectionTables buildTables() {
+  ProtectionTables tables;
+  auto addMain = [&tables](std::string_view path) { tables.mainFolders.insert(lowerCased(path)); };
+  for (auto folder : rootFolders) addMain(folder);
+  for (auto suffix : homeMainFolderSuffixes) addMain(homePath() + std::string(suffix));
+  for (auto folder : linuxRootFolders) addMain(folder);
+  if (!userName().empty()) {
+    addMain("/media/" + userName());
+    addMain("/run/media/" + userName());
+  }
+  tables.trashStandardized = standardized(trashFolder());
+  tables.trashResolved = resolved(trashFolder());
+  addMain(tables.trashStandardized);
+  addMain(tables.trashResolved);
+
+  auto lowered = [](const auto& names) {
+    std::vector<std::string> out;
+    for (auto name : names) out.push_back(lowerCased(name));
+    return out;
+  };
+  tables.sensitiveFolderNames = lowered(sensitiveFolderNames);
+  tables.sensitiveExtensions = lowered(sensitiveExtensions);
+  tables.secretFileNames = lowered(secretFileNames);
+  tables.systemPrefixes.assign(systemPrefixes.begin(), systemPrefixes.end());
+  tables.allowedAreas = {homePath() == "/" ? std::string("/") : homePath() + "/", "/Volumes/", "/Applications/",
+                         "/media/", "/run/media/", "/mnt/"};
+  return tables;
+}
+
+}  // namespace
+
+const ProtectionTables& protectionTables() {
+  static const ProtectionTables tables = buildTables();
+  return tables;
+}
+
+}  // namespace orvane

@@ -1,0 +1,32 @@
+#pragma once
+
+// The fixed tables of the protection rules, built once on first use and never changed.
+
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+namespace orvane {
+
+struct ProtectionTables {
+  // Main folders (system roots, the home folder's main folders, Linux mount and system
+  // folders, the home trash), lower-cased.
+  std::unordered_set<std::string> mainFolders;
+  // Folder names whose whole subtree is protected, lower-cased.
+  std::vector<std::string> sensitiveFolderNames;
+  // Extensions of keys, password files and Xcode projects, lower-cased.
+  std::vector<std::string> sensitiveExtensions;
+  // Exact file names of secrets, lower-cased.
+  std::vector<std::string> secretFileNames;
+  std::vector<std::string_view> systemPrefixes;
+  // The only places anything may be moved from; each ends with "/".
+  std::vector<std::string> allowedAreas;
+  // The home trash folder, standardized and resolved, for the "inside the Trash" rule.
+  std::string trashStandardized;
+  std::string trashResolved;
+};
+
+const ProtectionTables& protectionTables();
+
+}  // namespace orvane

@@ -1,0 +1,116 @@
+#include "core/tree_enumerator.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+using test::FixtureTree;
+
+struct Seen {
+  std::map<std::string, int> levels;
+  std::map<std::string, EntryType> types;
+  std::vector<std::string> errors;
+};
+
+Seen enumerate(const FixtureTree& tree, EnumerationOptions options = {},
+               std::function<Visit(const EnumeratedEntry&)> decide = nullptr) {
+  Seen seen;
+  enumerateTree(
+      tree.root(), options,
+      [&](const EnumeratedEntry& entry) {
+        std::string relative = entry.path.substr(tree.root().size() + 1);
+        seen.levels[relative] = entry.level;
+        seen.types[relative] = entry.type;
+        if (options.prefetchStat) {
+          EXPECT_NE(entry.stat, nullptr);
+        }
+        return decide ? decide(entry) : Visit::proceed;
+      },
+      [&](const std::string& path, const FsError&) {
+        seen.errors.push_back(path);
+        return true;
+      });
+  return seen;
+}
+
+class TreeEnumerator : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tree.file("a.txt");
+    tree.file("sub/b.txt");
+    tree.file("sub/deeper/c.txt");
+    tree.file("App.app/Contents/Info.plist");
+    tree.link("sub/link", "..");
+  }
+  FixtureTree tree{"enumerate"};
+};
+
+TEST_F(TreeEnumerator, VisitsEveryDescendantWithItsLevelAndNeverFollowsLinks) {
+  Seen seen = enumerate(tree);
+  std::map<std::string, int> expected{{"a.txt", 1},           {"sub", 1},           {"sub/b.txt", 2},
+                                      {"sub/deeper", 2},      {"sub/deeper/c.txt", 3}, {"sub/link", 2},
+                                      {"App.app", 1},         {"App.app/Contents", 2}, {"App.app/Contents/Info.plist", 3}};
+  EXPECT_EQ(seen.levels, expected);
+  EXPECT_EQ(seen.types["sub/link"], EntryType::symlink);
+  EXPECT_TRUE(seen.errors.empty());
+}
+
+TEST_F(TreeEnumerator, SkipsDescendantsAndPackageContentsWhenAsked) {
+  Seen seen = enumerate(tree, {.prefetchStat = true, .skipPackageContents = true}, [](const EnumeratedEntry& entry) {
+    return entry.name == "sub" ? Visit::skipDescendants : Visit::proceed;
+  });
+  EXPECT_EQ(seen.levels.size(), 3u);  // a.txt, sub, App.app
+  EXPECT_TRUE(seen.levels.contains("App.app"));
+  EXPECT_FALSE(seen.levels.contains("App.app/Contents"));
+}
+
+TEST_F(TreeEnumerator, StopsWhenTheVisitorSaysSo) {
+  int visits = 0;
+  bool finished = enumerateTree(
+      tree.root(), {}, [&](const EnumeratedEntry&) { return ++visits == 2 ? Visit::stop : Visit::proceed; },
+      [](const std::string&, const FsError&) { return true; });
+  EXPECT_FALSE(finished);
+  EXPECT_EQ(visits, 2);
+}
+
+TEST_F(TreeEnumerator, HandsFailuresToTheErrorHandler) {
+  std::vector<std::pair<std::string, int>> errors;
+  auto collect = [&](const std::string& path, const FsError& error) {
+    errors.emplace_back(path, error.code);
+    return false;
+  };
+  EXPECT_FALSE(enumerateTree(tree.path("missing"), {}, [](const EnumeratedEntry&) { return Visit::proceed; }, collect));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], std::make_pair(tree.path("missing"), ENOENT));
+
+}
+
+TEST(TreeEnumeratorVanishing, ReportsEntriesRemovedBetweenListingAndReadingAndGoesOn) {
+  FixtureTree tree{"vanish"};
+  for (int i = 0; i < 10; ++i) tree.file("f" + std::to_string(i));
+  std::vector<int> codes;
+  int visited = 0;
+  bool finished = enumerateTree(
+      tree.root(), {.prefetchStat = true},
+      [&](const EnumeratedEntry& entry) {
+        if (++visited == 1)
+          for (int i = 0; i < 10; ++i)
+            if (entry.name != "f" + std::to_string(i)) ::unlink(tree.path("f" + std::to_string(i)).c_str());
+        return Visit::proceed;
+      },
+      [&](const std::string&, const FsError& error) {
+        codes.push_back(error.code);
+        return true;
+      });
+  EXPECT_TRUE(finished);
+  EXPECT_EQ(visited, 1);
+  EXPECT_EQ(codes, std::vector<int>(9, ENOENT));
+}
+
+}  // namespace
+}  // namespace orvane

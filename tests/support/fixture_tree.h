@@ -1,0 +1,37 @@
+#pragma once
+
+// A small tree of files made for one test inside the temporary home folder, removed after.
+
+#include <string>
+#include <string_view>
+
+namespace orvane::test {
+
+class FixtureTree {
+ public:
+  // Creates a new empty folder below the temporary home (or below `parent` when given).
+  explicit FixtureTree(std::string_view name = "tree", std::string parent = "");
+  ~FixtureTree();
+  FixtureTree(const FixtureTree&) = delete;
+  FixtureTree& operator=(const FixtureTree&) = delete;
+
+  const std::string& root() const { return root_; }
+  // The absolute path of a relative path inside the tree ("" is the root).
+  std::string path(std::string_view relative = "") const;
+
+  // Each creates missing parent folders and returns the absolute path.
+  std::string file(std::string_view relative, std::string_view content = "");
+  std::string folder(std::string_view relative);
+  std::string link(std::string_view relative, std::string_view target);
+  std::string fifo(std::string_view relative);
+  std::string hardLink(std::string_view relative, std::string_view existingRelative);
+
+ private:
+  void makeParent(std::string_view relative);
+  std::string root_;
+};
+
+// The temporary folder holding the test home; outside every grant and the home folder.
+std::string testRoot();
+
+}  // namespace orvane::test
