@@ -1,5 +1,6 @@
-// Nanoseconds per protectionReason call for a ten-component path below the home folder,
-// with both path forms known (as a walk has them) and with the path resolved per call.
+// Nanoseconds per protectionReason call for a ten-component path below the home folder:
+// with everything known (as a walk has it), asking the file system whether it is a mount
+// root, and resolving the path on every call.
 
 #include <chrono>
 #include <cstdio>
@@ -22,9 +23,11 @@ int main() {
     auto elapsed = std::chrono::duration<double, std::nano>(Clock::now() - start).count();
     return std::make_pair(elapsed / kCalls, found);
   };
-  auto known = measure([&] { return protectionReason(forms); });
+  auto known = measure([&] { return protectionReason(forms, VolumeFact::no); });
+  auto asking = measure([&] { return protectionReason(forms); });
   auto resolvedEachTime = measure([&] { return protectionReason(std::string_view(path)); });
-  std::printf("protectionReason, forms known:     %8.0f ns/call\n", known.first);
-  std::printf("protectionReason, resolving path:  %8.0f ns/call\n", resolvedEachTime.first);
-  return known.second + resolvedEachTime.second == 0 ? 0 : 1;
+  std::printf("protectionReason, forms and volume known:  %8.0f ns/call\n", known.first);
+  std::printf("protectionReason, asking the volume:       %8.0f ns/call\n", asking.first);
+  std::printf("protectionReason, resolving the path:      %8.0f ns/call\n", resolvedEachTime.first);
+  return known.second + asking.second + resolvedEachTime.second == 0 ? 0 : 1;
 }

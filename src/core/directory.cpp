@@ -75,16 +75,15 @@ Result<std::vector<DirEntry>> Directory::entries() const {
 }
 
 Result<FileStat> Directory::stat() const {
-  struct stat s;
-  if (::fstat(fd_, &s) != 0) return FsError::fromErrno(errno);
-  return toFileStat(s);
+  FileStat stat;
+  if (int error = readFileStat(fd_, nullptr, stat)) return FsError::fromErrno(error);
+  return stat;
 }
 
 Result<FileStat> Directory::statChild(std::string_view name) const {
-  struct stat s;
-  if (::fstatat(fd_, terminated(name).c_str(), &s, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT) != 0)
-    return FsError::fromErrno(errno);
-  return toFileStat(s);
+  FileStat stat;
+  if (int error = readFileStat(fd_, terminated(name).c_str(), stat)) return FsError::fromErrno(error);
+  return stat;
 }
 
 Result<std::string> Directory::linkTarget(std::string_view name) const {

@@ -1,5 +1,10 @@
 #include "core/file_stat.h"
 
+#include <fcntl.h>
+#include <sys/sysmacros.h>
+
+#include <cerrno>
+
 namespace orvane {
 
 EntryType entryTypeOfMode(mode_t mode) {
@@ -22,6 +27,28 @@ FileStat toFileStat(const struct stat& s) {
   out.modified = {s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
   out.changed = {s.st_ctim.tv_sec, s.st_ctim.tv_nsec};
   return out;
+}
+
+FileStat toFileStat(const struct statx& s) {
+  FileStat out;
+  out.device = static_cast<dev_t>(makedev(s.stx_dev_major, s.stx_dev_minor));
+  out.inode = s.stx_ino;
+  out.mode = s.stx_mode;
+  out.links = s.stx_nlink;
+  out.size = static_cast<std::int64_t>(s.stx_size);
+  out.allocated = static_cast<std::int64_t>(s.stx_blocks) * 512;
+  out.modified = {s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec};
+  out.changed = {s.stx_ctime.tv_sec, s.stx_ctime.tv_nsec};
+  if (s.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) out.isMountRoot = (s.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  return out;
+}
+
+int readFileStat(int folder, const char* name, FileStat& out) {
+  struct statx s;
+  int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name ? 0 : AT_EMPTY_PATH);
+  if (::statx(folder, name ? name : "", flags, STATX_BASIC_STATS, &s) != 0) return errno;
+  out = toFileStat(s);
+  return 0;
 }
 
 }  // namespace orvane

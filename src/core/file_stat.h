@@ -4,6 +4,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <optional>
 
 namespace orvane {
 
@@ -26,11 +27,19 @@ struct FileStat {
   std::int64_t allocated = 0;  // bytes of storage in use: 512-byte blocks
   FileTime modified;
   FileTime changed;
+  // Whether the entry is the root of a mounted file system; nothing when the kernel cannot say.
+  std::optional<bool> isMountRoot;
 
   EntryType type() const;
 };
 
 EntryType entryTypeOfMode(mode_t mode);
 FileStat toFileStat(const struct stat& s);
+FileStat toFileStat(const struct statx& s);
+
+// One metadata read relative to a folder descriptor (AT_FDCWD for a path; a null name reads
+// the descriptor itself), never following a final link or triggering an automount.
+// Returns 0 or the error number.
+int readFileStat(int folder, const char* name, FileStat& out);
 
 }  // namespace orvane

@@ -37,9 +37,9 @@ Status writeAll(int fd, const std::string& content) {
 }  // namespace
 
 Result<FileStat> statPath(const std::string& path) {
-  struct stat s;
-  if (::lstat(path.c_str(), &s) != 0) return lastError();
-  return toFileStat(s);
+  FileStat stat;
+  if (int error = readFileStat(AT_FDCWD, path.c_str(), stat)) return FsError::fromErrno(error);
+  return stat;
 }
 
 Result<std::string> linkDestination(const std::string& path) {
@@ -83,15 +83,13 @@ Result<std::int64_t> itemSize(const std::string& path) {
 }
 
 std::optional<bool> isVolume(const std::string& path) {
-  struct statx info;
-  if (::statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_INO, &info) != 0)
-    return std::nullopt;
-  if (info.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) return (info.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
-  // Older kernels: a mount root sits on another device than its parent, or is "/" itself.
-  struct stat self, parent;
-  std::string parentText(parentPath(path));
-  if (::lstat(path.c_str(), &self) != 0 || ::stat(parentText.c_str(), &parent) != 0) return std::nullopt;
-  return self.st_dev != parent.st_dev || self.st_ino == parent.st_ino;
+  auto stat = statPath(path);
+  if (!stat) return std::nullopt;
+  if (stat->isMountRoot) return stat->isMountRoot;
+  // Kernels before 5.8: a mount root sits on another device than its parent, or is "/" itself.
+  auto parent = statPath(std::string(parentPath(path)));
+  if (!parent) return std::nullopt;
+  return stat->device != parent->device || stat->inode == parent->inode;
 }
 
 Status createFolders(const std::string& path) {

@@ -3,16 +3,11 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace orvane {
 namespace {
-
-bool isAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -58,6 +53,12 @@ void encode(char32_t value, std::string& out) {
 
 }  // namespace
 
+bool isAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 std::string lowerCased(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -88,6 +89,31 @@ bool equalsLowerCased(std::string_view text, std::string_view lower) {
     return true;
   }
   return lowerCased(text) == lower;
+}
+
+LowerCaseNameSet::LowerCaseNameSet(const std::vector<std::string_view>& names) {
+  for (auto name : names) {
+    std::string lower = lowerCased(name);
+    if (lower.size() >= byLength_.size()) byLength_.resize(lower.size() + 1);
+    longest_ = std::max(longest_, lower.size());
+    byLength_[lower.size()].push_back(std::move(lower));
+  }
+}
+
+bool LowerCaseNameSet::containsLower(std::string_view lower) const {
+  if (lower.size() >= byLength_.size()) return false;
+  for (const auto& name : byLength_[lower.size()])
+    if (name == lower) return true;
+  return false;
+}
+
+bool LowerCaseNameSet::contains(std::string_view text) const {
+  if (!isAscii(text)) return containsLower(lowerCased(text));
+  if (text.size() > longest_ || byLength_[text.size()].empty()) return false;
+  char buffer[512];
+  if (text.size() > sizeof buffer) return containsLower(lowerCased(text));
+  for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = asciiLower(text[i]);
+  return containsLower(std::string_view(buffer, text.size()));
 }
 
 }  // namespace orvane

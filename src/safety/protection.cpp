@@ -20,11 +20,6 @@ std::string looksLikeSecret(std::string_view name) {
 
 namespace {
 
-bool matchesAnyLowerCased(std::string_view text, const std::vector<std::string>& lowerNames) {
-  return std::any_of(lowerNames.begin(), lowerNames.end(),
-                     [text](const std::string& name) { return equalsLowerCased(text, name); });
-}
-
 // A top-directory trash of another drive: ".Trash-" followed by the user's number.
 bool isTopDirectoryTrashName(std::string_view name) {
   constexpr std::string_view prefix = ".trash-";
@@ -43,7 +38,7 @@ std::optional<std::string_view> sensitiveComponent(std::string_view path, std::s
     while (end < path.size() && path[end] != '/') ++end;
     if (end == i) break;
     std::string_view name = path.substr(i, end - i);
-    if (matchesAnyLowerCased(name, tables.sensitiveFolderNames) || isTopDirectoryTrashName(name)) return name;
+    if (tables.sensitiveFolderNames.contains(name) || isTopDirectoryTrashName(name)) return name;
     if (insideTrash && end == trash.size()) return name;
     i = end;
   }
@@ -61,15 +56,21 @@ std::optional<std::string> protectionReason(std::string_view location) {
   return protectionReason(pathForms(location));
 }
 
-std::optional<std::string> protectionReason(const PathForms& forms) {
+VolumeFact volumeFact(const std::optional<bool>& isMountRoot) {
+  if (!isMountRoot) return VolumeFact::unknown;
+  return *isMountRoot ? VolumeFact::yes : VolumeFact::no;
+}
+
+std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact volume) {
   const auto& tables = protectionTables();
   const std::string& standard = forms.standardized;
   const std::string& res = forms.resolved;
 
-  if (tables.mainFolders.contains(lowerCased(res)) || tables.mainFolders.contains(lowerCased(standard)))
+  if (tables.mainFolders.contains(res) || tables.mainFolders.contains(standard))
     return std::string(sentences::mainFolder);
 
-  if (isVolume(res).value_or(false)) return std::string(sentences::wholeDrive);
+  if (volume == VolumeFact::ask) volume = volumeFact(isVolume(res));
+  if (volume == VolumeFact::yes) return std::string(sentences::wholeDrive);
 
   if (auto component = sensitiveComponent(standard, tables.trashStandardized))
     return sentences::insideSensitiveFolder(*component);
@@ -78,8 +79,8 @@ std::optional<std::string> protectionReason(const PathForms& forms) {
 
   std::string_view name = lastComponent(standard);
   std::string_view extension = pathExtension(name);
-  if ((!extension.empty() && matchesAnyLowerCased(extension, tables.sensitiveExtensions)) ||
-      matchesAnyLowerCased(name, tables.secretFileNames) ||
+  if ((!extension.empty() && tables.sensitiveExtensions.contains(extension)) ||
+      tables.secretFileNames.contains(name) ||
       (name.size() >= 5 && equalsLowerCased(name.substr(0, 5), ".env.")))
     return sentences::looksLikeSecret(name);
 

@@ -12,9 +12,16 @@ namespace orvane {
 // nothing when it is not protected. Safe from any thread.
 std::optional<std::string> protectionReason(std::string_view location);
 
+// Whether the location is the root of a mounted file system, when the caller already knows
+// it from the metadata it read (a walk does); `ask` queries the file system.
+enum class VolumeFact { ask, yes, no, unknown };
+
 // The same rules for a location whose standardized and resolved forms are already known
 // (walks carry the resolved path down instead of resolving every entry again).
-std::optional<std::string> protectionReason(const PathForms& forms);
+std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact volume = VolumeFact::ask);
+
+// The volume fact of metadata read from the resolved location.
+VolumeFact volumeFact(const std::optional<bool>& isMountRoot);
 
 namespace sentences {
 inline constexpr std::string_view mainFolder = "This is one of your Mac's main folders.";

@@ -43,33 +43,39 @@ constexpr std::array<std::string_view, 18> secretFileNames{
 constexpr std::array<std::string_view, 9> systemPrefixes{
     "/System/", "/usr/", "/bin/", "/sbin/", "/private/", "/Library/", "/etc/", "/var/", "/opt/"};
 
-ProtectionTables buildTables() {
-  ProtectionTables tables;
-  auto addMain = [&tables](std::string_view path) { tables.mainFolders.insert(lowerCased(path)); };
-  for (auto folder : rootFolders) addMain(folder);
-  for (auto suffix : homeMainFolderSuffixes) addMain(homePath() + std::string(suffix));
-  for (auto folder : linuxRootFolders) addMain(folder);
-  if (!userName().empty()) {
-    addMain("/media/" + userName());
-    addMain("/run/media/" + userName());
-  }
-  tables.trashStandardized = standardized(trashFolder());
-  tables.trashResolved = resolved(trashFolder());
-  addMain(tables.trashStandardized);
-  addMain(tables.trashResolved);
+template <std::size_t N>
+std::vector<std::string_view> listOf(const std::array<std::string_view, N>& names) {
+  return {names.begin(), names.end()};
+}
 
-  auto lowered = [](const auto& names) {
-    std::vector<std::string> out;
-    for (auto name : names) out.push_back(lowerCased(name));
-    return out;
+std::vector<std::string> mainFolderPaths(const std::string& trashStandardized, const std::string& trashResolved) {
+  std::vector<std::string> paths(rootFolders.begin(), rootFolders.end());
+  for (auto suffix : homeMainFolderSuffixes) paths.push_back(homePath() + std::string(suffix));
+  paths.insert(paths.end(), linuxRootFolders.begin(), linuxRootFolders.end());
+  if (!userName().empty()) {
+    paths.push_back("/media/" + userName());
+    paths.push_back("/run/media/" + userName());
+  }
+  paths.push_back(trashStandardized);
+  paths.push_back(trashResolved);
+  return paths;
+}
+
+ProtectionTables buildTables() {
+  const std::string trashStandardized = standardized(trashFolder());
+  const std::string trashResolved = resolved(trashFolder());
+  const std::vector<std::string> mainPaths = mainFolderPaths(trashStandardized, trashResolved);
+  return ProtectionTables{
+      .mainFolders = LowerCaseNameSet({mainPaths.begin(), mainPaths.end()}),
+      .sensitiveFolderNames = LowerCaseNameSet(listOf(sensitiveFolderNames)),
+      .sensitiveExtensions = LowerCaseNameSet(listOf(sensitiveExtensions)),
+      .secretFileNames = LowerCaseNameSet(listOf(secretFileNames)),
+      .systemPrefixes = listOf(systemPrefixes),
+      .allowedAreas = {homePath() == "/" ? std::string("/") : homePath() + "/", "/Volumes/", "/Applications/",
+                       "/media/", "/run/media/", "/mnt/"},
+      .trashStandardized = trashStandardized,
+      .trashResolved = trashResolved,
   };
-  tables.sensitiveFolderNames = lowered(sensitiveFolderNames);
-  tables.sensitiveExtensions = lowered(sensitiveExtensions);
-  tables.secretFileNames = lowered(secretFileNames);
-  tables.systemPrefixes.assign(systemPrefixes.begin(), systemPrefixes.end());
-  tables.allowedAreas = {homePath() == "/" ? std::string("/") : homePath() + "/", "/Volumes/", "/Applications/",
-                         "/media/", "/run/media/", "/mnt/"};
-  return tables;
 }
 
 }  // namespace

@@ -7,18 +7,20 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/text_case.h"
+
 namespace orvane {
 
 struct ProtectionTables {
-  // Main folders (system roots, the home folder's main folders, Linux mount and system
-  // folders, the home trash), lower-cased.
-  std::unordered_set<std::string> mainFolders;
-  // Folder names whose whole subtree is protected, lower-cased.
-  std::vector<std::string> sensitiveFolderNames;
-  // Extensions of keys, password files and Xcode projects, lower-cased.
-  std::vector<std::string> sensitiveExtensions;
-  // Exact file names of secrets, lower-cased.
-  std::vector<std::string> secretFileNames;
+  // Main folders: system roots, the home folder's main folders, Linux mount and system
+  // folders, the home trash.
+  LowerCaseNameSet mainFolders;
+  // Folder names whose whole subtree is protected.
+  LowerCaseNameSet sensitiveFolderNames;
+  // Extensions of keys, password files and Xcode projects.
+  LowerCaseNameSet sensitiveExtensions;
+  // Exact file names of secrets.
+  LowerCaseNameSet secretFileNames;
   std::vector<std::string_view> systemPrefixes;
   // The only places anything may be moved from; each ends with "/".
   std::vector<std::string> allowedAreas;
