@@ -37,8 +37,9 @@ std::string_view lastComponent(std::string_view path);
 // The path without its last component; "/" for a child of the root.
 std::string_view parentPath(std::string_view path);
 std::string appendComponent(std::string_view folder, std::string_view name);
-// "/" first, then every name.
+// "/" first, then every name. The views point into `path`, so a temporary is refused.
 std::vector<std::string_view> pathComponents(std::string_view path);
+std::vector<std::string_view> pathComponents(std::string&& path) = delete;
 // The text after the last "." of a name; empty when there is none or the dot leads the name.
 std::string_view pathExtension(std::string_view name);
 

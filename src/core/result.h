@@ -8,12 +8,12 @@
 
 namespace orvane {
 
-// The value of an operation that may fail with an FsError.
-template <class T>
+// The value of an operation that may fail (with an FsError unless told otherwise).
+template <class T, class E = FsError>
 class Result {
  public:
   Result(T value) : state_(std::move(value)) {}
-  Result(FsError error) : state_(std::move(error)) {}
+  Result(E error) : state_(std::move(error)) {}
 
   bool ok() const { return state_.index() == 0; }
   explicit operator bool() const { return ok(); }
@@ -24,10 +24,10 @@ class Result {
   const T& operator*() const& { return value(); }
   const T* operator->() const { return &value(); }
 
-  const FsError& error() const { assert(!ok()); return std::get<1>(state_); }
+  const E& error() const { assert(!ok()); return std::get<1>(state_); }
 
  private:
-  std::variant<T, FsError> state_;
+  std::variant<T, E> state_;
 };
 
 struct Done {};

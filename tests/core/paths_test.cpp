@@ -51,7 +51,7 @@ TEST(PathHelpers, SplitAndJoin) {
   EXPECT_EQ(parentPath("/a"), "/");
   EXPECT_EQ(appendComponent("/", "x"), "/x");
   EXPECT_EQ(appendComponent("/a", "x"), "/a/x");
-  EXPECT_EQ(pathComponents("/a/b"), (std::vector<std::string_view>{"/", "a", "b"}));
+  EXPECT_EQ(pathComponents(std::string_view("/a/b")), (std::vector<std::string_view>{"/", "a", "b"}));
   EXPECT_EQ(pathText("/a/b//"), "/a/b");
   EXPECT_EQ(pathText("/"), "/");
 }

@@ -87,4 +87,10 @@ std::string FixtureTree::hardLink(std::string_view relative, std::string_view ex
   return at;
 }
 
+void FixtureTree::appendTo(const std::string& path, std::string_view content) {
+  std::ofstream out(path, std::ios::binary | std::ios::app);
+  out << content;
+  check(out.good(), "append to " + path);
+}
+
 }  // namespace orvane::test

@@ -25,6 +25,8 @@ class FixtureTree {
   std::string link(std::string_view relative, std::string_view target);
   std::string fifo(std::string_view relative);
   std::string hardLink(std::string_view relative, std::string_view existingRelative);
+  // Appends to an existing file (its folder is left unchanged).
+  static void appendTo(const std::string& path, std::string_view content);
 
  private:
   void makeParent(std::string_view relative);

@@ -1,0 +1,43 @@
+#pragma once
+
+// The local record of what the program did to the user's files: one JSON line per record in
+// Library/Logs/Orvane.log inside the program's own data folder. Writes from every thread are
+// serialized; each call returns once its own line is on disk or has failed.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/clock.h"
+
+namespace orvane {
+
+namespace actions {
+inline constexpr std::string_view moveIntent = "MOVE_INTENT";
+inline constexpr std::string_view trashed = "TRASHED";
+inline constexpr std::string_view blockedOrFailed = "BLOCKED_OR_FAILED";
+inline constexpr std::string_view loginItem = "LOGIN ITEM";
+}  // namespace actions
+
+class ActionLog {
+ public:
+  static constexpr std::int64_t kRotationThreshold = 2'000'000;
+
+  // Appends one record; nothing means it is on disk, otherwise the sentence saying why not.
+  static std::optional<std::string> write(std::string_view action, std::int64_t bytes,
+                                          const std::optional<std::string>& location, std::string_view note,
+                                          const Clock& clock = systemClock());
+
+  static std::string logPath();
+  static std::string previousPath();
+
+  // The record as written, without its line feed.
+  static std::string record(std::string_view action, std::int64_t bytes, std::string_view path,
+                            std::string_view note, WallTime time);
+};
+
+// The time in the ISO 8601 internet form, UTC, whole seconds: 2026-12-16T09:30:00Z.
+std::string isoTimestamp(WallTime time);
+
+}  // namespace orvane

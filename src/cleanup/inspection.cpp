@@ -1,0 +1,39 @@
+#include "cleanup/inspection.h"
+
+#include "core/granted_paths.h"
+#include "core/paths.h"
+
+namespace orvane {
+
+WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp, WallTime start,
+                            std::chrono::nanoseconds startUptime, const Clock& clock, std::stop_token stop) {
+  WalkContext context;
+  context.root = item;
+  context.rootDevice = rootStamp.device;
+  context.startUptime = startUptime;
+  context.cutoff = start - kRecentChangeWindow;
+  context.clock = &clock;
+  context.stop = std::move(stop);
+  return context;
+}
+
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop) {
+  const WallTime start = clock.now();
+  const std::string item = standardized(location);
+  if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
+  if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
+
+  const auto startUptime = clock.uptime();
+  auto rootStamp = FileStamp::read(item);
+  if (!rootStamp) return rootStamp.error();
+
+  WalkContext context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
+  if (auto failure = walkTree(item, 0, context)) return *failure;
+
+  auto again = FileStamp::read(item);
+  if (!again) return again.error();
+  if (again.value() != rootStamp.value()) return InspectionFailure{std::string(sentences::itemChanged)};
+  return std::move(context.snapshot);
+}
+
+}  // namespace orvane

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <stop_token>
+#include <string>
+
+#include "cleanup/inspection_failure.h"
+#include "cleanup/tree_snapshot.h"
+#include "core/clock.h"
+#include "core/records.h"
+#include "core/result.h"
+
+namespace orvane {
+
+// A request that passed validation and inspection, with the record the move is checked against.
+struct ReviewedItem {
+  CleanupRequest request;
+  TreeSnapshot snapshot;
+
+  std::string id() const { return request.id(); }
+};
+
+using Inspection = Result<TreeSnapshot, InspectionFailure>;
+
+// The review-time inspection of one selected item: reachable through a granted root by its
+// real path, then walked within the limits. Runs off the main thread; `stop` cancels it.
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop = {});
+
+// The walk context for an item whose root stamp has been read, with the review's limits.
+WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp, WallTime start,
+                            std::chrono::nanoseconds startUptime, const Clock& clock, std::stop_token stop);
+
+namespace sentences {
+inline constexpr std::string_view accessMissing = "Folder access is missing or was removed.";
+inline constexpr std::string_view throughLink =
+    "The selected path or an ancestor is a symbolic link. Choose its actual location.";
+inline constexpr std::string_view itemChanged = "The selected item changed during inspection.";
+}  // namespace sentences
+
+}  // namespace orvane

@@ -1,0 +1,67 @@
+#pragma once
+
+// The record of an item and everything below it, and the bounded, cancellable walk that
+// makes it, refusing with a user-facing sentence anything it cannot vouch for.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <unordered_map>
+
+#include "cleanup/file_stamp.h"
+#include "cleanup/inspection_failure.h"
+#include "core/clock.h"
+#include "safety/protection.h"
+
+namespace orvane {
+
+struct TreeSnapshot {
+  // Keyed by path relative to the item: "." for the item itself, "sub/file.txt" below it.
+  std::unordered_map<std::string, FileStamp> entries;
+  // The sum of the sizes of the regular files in the tree.
+  std::int64_t bytes = 0;
+
+  friend bool operator==(const TreeSnapshot&, const TreeSnapshot&) = default;
+};
+
+using ProtectionCheck = std::function<std::optional<std::string>(const PathForms&, VolumeFact)>;
+
+inline constexpr std::chrono::seconds kRecentChangeWindow{900};
+
+struct WalkContext {
+  std::string root;  // the item's standardized location
+  std::int32_t rootDevice = 0;
+  std::chrono::nanoseconds startUptime{0};
+  std::chrono::nanoseconds inspectionTimeLimit = std::chrono::seconds(20);
+  std::size_t inspectionEntryLimit = 80'000;
+  int inspectionDepthLimit = 128;
+  WallTime cutoff;  // inspection start minus the recent-change window
+  ProtectionCheck check = [](const PathForms& forms, VolumeFact volume) { return protectionReason(forms, volume); };
+  const Clock* clock = &systemClock();
+  std::stop_token stop;
+  // Resolve every entry's path from scratch instead of carrying the parent's resolution
+  // down; the results are the same, only slower. For tests and benchmarks.
+  bool resolveEveryEntry = false;
+  TreeSnapshot snapshot;
+};
+
+// Walks `location` (the root at depth 0, or a descendant) and everything below it, adding
+// to context.snapshot; the first refusal ends the whole walk.
+std::optional<InspectionFailure> walkTree(const std::string& location, int depth, WalkContext& context);
+
+namespace sentences {
+inline constexpr std::string_view reviewCancelled = "Review cancelled; nothing in this review was moved.";
+inline constexpr std::string_view inspectionLimit = "Inspection limit reached. Review a smaller folder; this item is blocked.";
+inline constexpr std::string_view accessMissingInside = "Access is missing for part of this folder.";
+inline constexpr std::string_view otherFilesystem = "Contains another mounted filesystem. Review that drive separately.";
+inline constexpr std::string_view movedOutsideParent = "An item moved outside its expected parent.";
+inline constexpr std::string_view folderChanged = "Folder changed during inspection. Review again.";
+inline constexpr std::string_view sizeUnreliable = "Size could not be measured reliably.";
+std::string recentlyChanged(std::string_view name);
+std::string couldNotInspect(std::string_view name, std::string_view error);
+}  // namespace sentences
+
+}  // namespace orvane

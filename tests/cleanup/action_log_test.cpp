@@ -1,0 +1,100 @@
+#include "cleanup/action_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ActionLogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fs::remove_all(appendComponent(processHome(), "Library")); }
+  void TearDown() override { fs::remove_all(appendComponent(processHome(), "Library")); }
+
+  static std::string contents(const std::string& path) { return readWholeFile(path).value(); }
+
+  // 2026-12-16T09:30:00Z
+  SettableClock clock{WallTime(std::chrono::seconds(1797413400))};
+};
+
+TEST_F(ActionLogTest, TheFirstWriteCreatesTheFolderAndOneLine) {
+  EXPECT_EQ(ActionLog::write(actions::moveIntent, 42, std::string("/Users/a/x"), "", clock), std::nullopt);
+  EXPECT_EQ(contents(ActionLog::logPath()),
+            "{\"action\":\"MOVE_INTENT\",\"bytes\":42,\"note\":\"\",\"path\":\"\\/Users\\/a\\/x\","
+            "\"time\":\"2026-12-16T09:30:00Z\"}\n");
+  EXPECT_EQ(ActionLog::logPath(), processHome() + "/Library/Logs/Orvane.log");
+}
+
+TEST_F(ActionLogTest, RecordsWithoutALocationAndWithUnusualBytes) {
+  ASSERT_EQ(ActionLog::write(actions::loginItem, -1, std::nullopt, "Permission denied.", clock), std::nullopt);
+  ASSERT_EQ(ActionLog::write(actions::blockedOrFailed, -1, std::string("/h/bad\xFF\nname\"\\"),
+                             "Recently changed: caf\u00E9.", clock),
+            std::nullopt);
+  EXPECT_EQ(contents(ActionLog::logPath()),
+            "{\"action\":\"LOGIN ITEM\",\"bytes\":-1,\"note\":\"Permission denied.\",\"path\":\"\","
+            "\"time\":\"2026-12-16T09:30:00Z\"}\n"
+            "{\"action\":\"BLOCKED_OR_FAILED\",\"bytes\":-1,\"note\":\"Recently changed: caf\u00E9.\","
+            "\"path\":\"\\/h\\/bad\\udcff\\nname\\\"\\\\\",\"time\":\"2026-12-16T09:30:00Z\"}\n");
+}
+
+TEST_F(ActionLogTest, RotatesOnlyAboveTheThreshold) {
+  ASSERT_TRUE(createFolders(std::string(parentPath(ActionLog::logPath()))));
+  const std::string exactly(ActionLog::kRotationThreshold, 'a');
+  ASSERT_TRUE(writeAtomically(ActionLog::logPath(), exactly));
+  ASSERT_EQ(ActionLog::write(actions::trashed, 1, std::nullopt, "", clock), std::nullopt);
+  EXPECT_FALSE(existence(ActionLog::previousPath()).exists);
+  const auto line = ActionLog::record(actions::trashed, 1, "", "", clock.now()) + "\n";
+  EXPECT_EQ(contents(ActionLog::logPath()), exactly + line);
+
+  const std::string oneMore(ActionLog::kRotationThreshold + 1, 'b');
+  ASSERT_TRUE(writeAtomically(ActionLog::previousPath(), "older generation"));
+  ASSERT_TRUE(writeAtomically(ActionLog::logPath(), oneMore));
+  ASSERT_EQ(ActionLog::write(actions::trashed, 2, std::nullopt, "", clock), std::nullopt);
+  EXPECT_EQ(contents(ActionLog::previousPath()), oneMore);
+  EXPECT_EQ(contents(ActionLog::logPath()),
+            "{\"action\":\"TRASHED\",\"bytes\":2,\"note\":\"\",\"path\":\"\",\"time\":\"2026-12-16T09:30:00Z\"}\n");
+}
+
+TEST_F(ActionLogTest, AnUnwritableLogFolderGivesTheErrorSentenceAndChangesNothing) {
+  // A file where the Logs folder should be: no user, root included, can write below it.
+  const std::string logs(parentPath(ActionLog::logPath()));
+  ASSERT_TRUE(createFolders(std::string(parentPath(logs))));
+  ASSERT_TRUE(writeAtomically(logs, "not a folder"));
+  for (int i = 0; i < 2; ++i) {
+    auto error = ActionLog::write(actions::moveIntent, 1, std::string("/x"), "", clock);
+    ASSERT_TRUE(error.has_value());
+    EXPECT_TRUE(error->starts_with("Could not write the local action record: ")) << *error;
+  }
+  EXPECT_EQ(contents(logs), "not a folder");
+}
+
+TEST_F(ActionLogTest, WritersOnManyThreadsNeverInterleave) {
+  std::vector<std::thread> writers;
+  for (int t = 0; t < 4; ++t)
+    writers.emplace_back([t] {
+      for (int i = 0; i < 25; ++i)
+        EXPECT_EQ(ActionLog::write(actions::trashed, i, "/thread/" + std::to_string(t), "note", systemClock()),
+                  std::nullopt);
+    });
+  for (auto& writer : writers) writer.join();
+  std::string log = contents(ActionLog::logPath());
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 100);
+  std::size_t start = 0;
+  while (start < log.size()) {
+    std::size_t end = log.find('\n', start);
+    std::string line = log.substr(start, end - start);
+    EXPECT_TRUE(line.starts_with("{\"action\":\"TRASHED\"") && line.ends_with("Z\"}")) << line;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+}  // namespace orvane

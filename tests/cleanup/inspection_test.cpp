@@ -1,0 +1,67 @@
+#include "cleanup/inspection.h"
+
+#include <gtest/gtest.h>
+
+#include "core/locations.h"
+#include "support/review_fixture.h"
+
+namespace orvane {
+namespace {
+
+std::string failureOf(const Inspection& result) { return result ? "(no failure)" : result.error().message; }
+
+TEST(InspectTree, RefusesWhatIsNotGrantedOrIsReachedThroughALink) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  tree.file("real/x.txt");
+  tree.link("via", "real");
+  GrantedPaths::shared().replace({tree.path("real")});
+  EXPECT_EQ(failureOf(inspectTree(tree.path("other"), granted.clock)), "Folder access is missing or was removed.");
+  GrantedPaths::shared().replace({tree.root()});
+  EXPECT_EQ(failureOf(inspectTree(tree.path("via/x.txt"), granted.clock)),
+            "The selected path or an ancestor is a symbolic link. Choose its actual location.");
+  EXPECT_EQ(failureOf(inspectTree(tree.path("real/./x.txt"), granted.clock)), "(no failure)");
+}
+
+TEST(InspectTree, AGrantedRootIsInspectedButAGrantedHomeFolderIsProtected) {
+  test::GrantedTree granted;
+  granted.tree.file("a.txt", "abc");
+  auto root = inspectTree(granted.tree.root(), granted.clock);
+  ASSERT_TRUE(root) << failureOf(root);
+  EXPECT_EQ(root->bytes, 3);
+
+  GrantedPaths::shared().replace({homeFolder()});
+  EXPECT_EQ(failureOf(inspectTree(homeFolder(), granted.clock)), "This is one of your Mac's main folders.");
+}
+
+TEST(InspectTree, ARegularFileGivesOneEntry) {
+  test::GrantedTree granted;
+  std::string file = granted.tree.file("one.bin", std::string(4096, 'z'));
+  auto snapshot = inspectTree(file, granted.clock);
+  ASSERT_TRUE(snapshot) << failureOf(snapshot);
+  EXPECT_EQ(snapshot->entries.size(), 1u);
+  EXPECT_EQ(snapshot->entries.count("."), 1u);
+  EXPECT_EQ(snapshot->bytes, 4096);
+}
+
+TEST(InspectTree, AMissingItemCannotBeRead) {
+  test::GrantedTree granted;
+  EXPECT_EQ(failureOf(inspectTree(granted.tree.path("gone"), granted.clock)), "Cannot read metadata for gone.");
+}
+
+TEST(InspectTree, TwoInspectionsOfAnUnchangedTreeAreEqualAndAChangeShows) {
+  test::GrantedTree granted;
+  granted.tree.file("item/a.txt", "1");
+  granted.tree.file("item/b/c.txt", "2");
+  auto first = inspectTree(granted.tree.path("item"), granted.clock);
+  auto second = inspectTree(granted.tree.path("item"), granted.clock);
+  ASSERT_TRUE(first && second);
+  EXPECT_EQ(first.value(), second.value());
+  granted.tree.file("item/b/d.txt");
+  auto third = inspectTree(granted.tree.path("item"), granted.clock);
+  ASSERT_TRUE(third);
+  EXPECT_NE(first.value(), third.value());
+}
+
+}  // namespace
+}  // namespace orvane

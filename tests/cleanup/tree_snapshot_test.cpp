@@ -1,0 +1,234 @@
+#include "cleanup/tree_snapshot.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <thread>
+
+#include "cleanup/inspection.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/review_fixture.h"
+
+namespace orvane {
+namespace {
+
+using test::GrantedTree;
+
+// Walks `item` as a review does, with an optional hook run at each protection check.
+Inspection walk(const std::string& item, const Clock& clock, bool naive = false,
+                std::function<void(const PathForms&)> hook = nullptr, std::stop_token stop = {}) {
+  auto stamp = FileStamp::read(item);
+  if (!stamp) return stamp.error();
+  WalkContext context = makeWalkContext(item, stamp.value(), clock.now(), clock.uptime(), clock, stop);
+  context.resolveEveryEntry = naive;
+  if (hook) {
+    context.check = [hook](const PathForms& forms, VolumeFact volume) {
+      hook(forms);
+      return protectionReason(forms, volume);
+    };
+  }
+  if (auto failure = walkTree(item, 0, context)) return *failure;
+  return std::move(context.snapshot);
+}
+
+std::string failureOf(const Inspection& result) { return result ? "(no failure)" : result.error().message; }
+
+class TreeSnapshotTest : public ::testing::Test {
+ protected:
+  GrantedTree granted;
+  test::FixtureTree& tree = granted.tree;
+  SettableClock& clock = granted.clock;
+};
+
+TEST_F(TreeSnapshotTest, AnEmptyFolderAndASingleFile) {
+  tree.folder("empty");
+  tree.file("one.txt", "hello");
+  auto empty = walk(tree.path("empty"), clock);
+  ASSERT_TRUE(empty) << failureOf(empty);
+  EXPECT_EQ(empty->entries.size(), 1u);
+  EXPECT_TRUE(empty->entries.contains("."));
+  EXPECT_EQ(empty->bytes, 0);
+
+  auto file = walk(tree.path("one.txt"), clock);
+  ASSERT_TRUE(file) << failureOf(file);
+  EXPECT_EQ(file->entries.size(), 1u);
+  EXPECT_EQ(file->bytes, 5);
+}
+
+TEST_F(TreeSnapshotTest, RecordsEveryDescendantByRelativePathAndCountsOnlyRegularFiles) {
+  tree.file("item/a.txt", "12345");
+  tree.file("item/sub/b.bin", std::string(1000, 'x'));
+  tree.link("item/sub/link", "../a.txt");
+  tree.folder("item/sub/empty");
+  auto snapshot = walk(tree.path("item"), clock);
+  ASSERT_TRUE(snapshot) << failureOf(snapshot);
+  std::set<std::string> keys;
+  for (auto& [key, stamp] : snapshot->entries) keys.insert(key);
+  EXPECT_EQ(keys, (std::set<std::string>{".", "a.txt", "sub", "sub/b.bin", "sub/link", "sub/empty"}));
+  EXPECT_EQ(snapshot->bytes, 1005);
+  EXPECT_EQ(snapshot->entries.at("sub/link").link, "../a.txt");
+  EXPECT_FALSE(snapshot->entries.at("a.txt").link.has_value());
+}
+
+TEST_F(TreeSnapshotTest, CarryingTheResolutionDownGivesTheSameResultsAsResolvingEveryEntry) {
+  tree.file("item/a.txt", "1");
+  tree.file("item/deep/er/b.txt", "22");
+  tree.link("item/deep/up", "..");
+  tree.link("item/deep/abs", tree.path("item/a.txt"));
+  tree.link("item/dangling", "nowhere");
+  tree.folder("item/odd\xFF\nname/x");
+  auto carried = walk(tree.path("item"), clock);
+  auto naive = walk(tree.path("item"), clock, true);
+  ASSERT_TRUE(carried) << failureOf(carried);
+  ASSERT_TRUE(naive) << failureOf(naive);
+  EXPECT_EQ(carried.value(), naive.value());
+
+  // And the same refusal where a link leads somewhere protected.
+  tree.file(".ssh/id_rsa");
+  tree.link("item/deep/keys", tree.path(".ssh/id_rsa"));
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), failureOf(walk(tree.path("item"), clock, true)));
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)),
+            "It's inside \u201C.ssh\u201D, which holds keys, passwords or version history.");
+}
+
+TEST_F(TreeSnapshotTest, DepthLimitAcceptsLevel128AndRefuses129) {
+  std::string relative = "deep";
+  for (int level = 1; level <= 128; ++level) relative += "/d";
+  tree.folder(relative);
+  auto accepted = walk(tree.path("deep"), clock);
+  ASSERT_TRUE(accepted) << failureOf(accepted);
+  EXPECT_EQ(accepted->entries.size(), 129u);
+  tree.folder(relative + "/d");
+  EXPECT_EQ(failureOf(walk(tree.path("deep"), clock)), sentences::inspectionLimit);
+}
+
+WallTime changeTimeOf(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(::stat(path.c_str(), &info), 0);
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(info.st_ctim.tv_sec) +
+                                                                  std::chrono::nanoseconds(info.st_ctim.tv_nsec)));
+}
+
+TEST_F(TreeSnapshotTest, AChangeTenMinutesAgoIsRefusedAndFifteenMinutesPasses) {
+  std::string file = tree.file("fresh.txt", "x");
+  const WallTime changed = changeTimeOf(file);
+  clock.setNow(changed + std::chrono::minutes(10));
+  EXPECT_EQ(failureOf(walk(file, clock)),
+            "Recently changed: fresh.txt. Wait at least 15 minutes after work stops, then review again.");
+  clock.setNow(changed + std::chrono::minutes(15));
+  EXPECT_TRUE(walk(file, clock));
+}
+
+TEST_F(TreeSnapshotTest, ARecentChangeDeepInsideNamesThatEntry) {
+  std::string inner = tree.file("item/sub/inner.txt", "x");
+  const WallTime before = changeTimeOf(tree.path("item/sub"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  test::FixtureTree::appendTo(inner, "more");
+  const WallTime changed = changeTimeOf(inner);
+  ASSERT_GT(changed, before);
+  // The cutoff falls between the folders' last change and the file's.
+  clock.setNow(changed - (changed - before) / 2 + std::chrono::minutes(15));
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)),
+            "Recently changed: inner.txt. Wait at least 15 minutes after work stops, then review again.");
+}
+
+TEST_F(TreeSnapshotTest, SpecialFilesAreRefusedByName) {
+  tree.fifo("item/sub/queue");
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), "Contains a special filesystem item: queue.");
+}
+
+TEST_F(TreeSnapshotTest, ALinkLeadingOutsideTheGrantsIsRefused) {
+  tree.file("item/a.txt");
+  tree.link("item/escape", test::testRoot());
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), "Access is missing for part of this folder.");
+}
+
+TEST_F(TreeSnapshotTest, ProtectedDescendantsBlockTheTree) {
+  tree.file("app/.git/HEAD");
+  EXPECT_EQ(failureOf(walk(tree.path("app"), clock)),
+            "It's inside \u201C.git\u201D, which holds keys, passwords or version history.");
+}
+
+TEST_F(TreeSnapshotTest, AFileAddedWhileAFolderIsListedChangesTheFolder) {
+  tree.file("item/a.txt");
+  bool added = false;
+  auto result = walk(tree.path("item"), clock, false, [&](const PathForms& forms) {
+    if (!added && lastComponent(forms.standardized) == "a.txt") {
+      added = true;
+      tree.file("item/late.txt");
+    }
+  });
+  EXPECT_EQ(failureOf(result), "Folder changed during inspection. Review again.");
+}
+
+TEST_F(TreeSnapshotTest, AnEntryDeletedBetweenListingAndReadingIsNamed) {
+  for (int i = 0; i < 5; ++i) tree.file("item/f" + std::to_string(i));
+  std::string first;
+  auto result = walk(tree.path("item"), clock, false, [&](const PathForms& forms) {
+    std::string name(lastComponent(forms.standardized));
+    if (first.empty() && name.starts_with("f")) {
+      first = name;
+      for (int i = 0; i < 5; ++i)
+        if ("f" + std::to_string(i) != name) ::unlink(tree.path("item/f" + std::to_string(i)).c_str());
+    }
+  });
+  std::string message = failureOf(result);
+  EXPECT_TRUE(message.starts_with("Cannot read metadata for f")) << message;
+  EXPECT_NE(message, "Cannot read metadata for " + first + ".");
+}
+
+TEST_F(TreeSnapshotTest, CancellationAndTheTimeLimitStopTheWalkAtTheNextEntry) {
+  tree.file("item/a");
+  tree.file("item/b");
+  std::stop_source stop;
+  auto cancelled = walk(tree.path("item"), clock, false, [&](const PathForms&) { stop.request_stop(); },
+                        stop.get_token());
+  EXPECT_EQ(failureOf(cancelled), "Review cancelled; nothing in this review was moved.");
+
+  auto slow = walk(tree.path("item"), clock, false, [&](const PathForms&) {
+    clock.advance(std::chrono::seconds(20));
+  });
+  EXPECT_EQ(failureOf(slow), sentences::inspectionLimit);
+}
+
+TEST_F(TreeSnapshotTest, AMountInsideTheTreeIsAWholeDrive) {
+  std::string mountPoint = tree.folder("item/disk");
+  if (::mount("orvane-test", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0)
+    GTEST_SKIP() << "cannot mount a file system here";
+  auto result = walk(tree.path("item"), clock);
+  ::umount2(mountPoint.c_str(), MNT_DETACH);
+  EXPECT_EQ(failureOf(result), "This is a whole drive.");
+}
+
+class TreeSnapshotLimit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    granted = new GrantedTree("limit");
+    // The item itself plus 79,999 files: exactly 80,000 entries.
+    std::string folder = granted->tree.folder("item");
+    for (int i = 0; i < 79'999; ++i) {
+      int fd = ::open((folder + "/" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+      ASSERT_GE(fd, 0);
+      ::close(fd);
+    }
+  }
+  static void TearDownTestSuite() { delete granted; }
+  static GrantedTree* granted;
+};
+GrantedTree* TreeSnapshotLimit::granted = nullptr;
+
+TEST_F(TreeSnapshotLimit, ExactlyEightyThousandEntriesAreRecordedAndOneMoreIsRefused) {
+  auto full = walk(granted->tree.path("item"), granted->clock);
+  ASSERT_TRUE(full) << failureOf(full);
+  EXPECT_EQ(full->entries.size(), 80'000u);
+  granted->tree.file("item/one-more");
+  EXPECT_EQ(failureOf(walk(granted->tree.path("item"), granted->clock)), sentences::inspectionLimit);
+}
+
+}  // namespace
+}  // namespace orvane

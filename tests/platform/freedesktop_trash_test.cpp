@@ -1,0 +1,173 @@
+#include "platform/freedesktop_trash.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <filesystem>
+#include <thread>
+
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/fixture_tree.h"
+#include "support/run_program.h"
+
+namespace orvane {
+namespace {
+
+using test::FixtureTree;
+
+ItemIdentity identityOf(const std::string& path) {
+  auto stat = statPath(path);
+  EXPECT_TRUE(stat);
+  return stat ? ItemIdentity{stat->device, stat->inode} : ItemIdentity{};
+}
+
+std::string infoOf(const std::string& destination) {
+  std::string folder(parentPath(parentPath(destination)));
+  auto info = readWholeFile(folder + "/info/" + std::string(lastComponent(destination)) + ".trashinfo");
+  return info ? info.value() : std::string();
+}
+
+class TrashTest : public ::testing::Test {
+ protected:
+  // 2026-12-16 09:30:00 UTC
+  SettableClock clock{WallTime(std::chrono::seconds(1797413400))};
+  FreedesktopTrash trash{clock};
+  FixtureTree tree{"trash"};
+};
+
+TEST_F(TrashTest, MovesFilesAndFoldersIntoTheHomeTrashWithTheirInfo) {
+  ::setenv("TZ", "UTC", 1);
+  ::tzset();
+  std::string file = tree.file("notes 1+1.txt", "abc");
+  std::string folder = tree.file("build/out/a.o", "x");
+  folder = tree.path("build");
+
+  auto moved = trash.moveToTrash(file, identityOf(file));
+  ASSERT_TRUE(moved) << moved.error().description;
+  EXPECT_EQ(moved.value(), trashFolder() + "/files/notes 1+1.txt");
+  EXPECT_FALSE(existence(file).exists);
+  EXPECT_EQ(readWholeFile(moved.value()).value(), "abc");
+  EXPECT_EQ(infoOf(moved.value()), "[Trash Info]\nPath=" + tree.root() + "/notes%201%2B1.txt\n"
+                                   "DeletionDate=2026-12-16T09:30:00\n");
+
+  auto movedFolder = trash.moveToTrash(folder, identityOf(folder));
+  ASSERT_TRUE(movedFolder) << movedFolder.error().description;
+  EXPECT_TRUE(existence(movedFolder.value() + "/out/a.o").exists);
+}
+
+TEST_F(TrashTest, SameNamesGetDistinctPlacesAndOddNamesArePercentEncoded) {
+  std::vector<std::string> destinations;
+  for (int i = 0; i < 3; ++i) {
+    std::string file = tree.file("same.txt", std::to_string(i));
+    auto moved = trash.moveToTrash(file, identityOf(file));
+    ASSERT_TRUE(moved) << moved.error().description;
+    destinations.push_back(moved.value());
+  }
+  EXPECT_EQ(std::set<std::string>(destinations.begin(), destinations.end()).size(), 3u);
+  EXPECT_EQ(readWholeFile(destinations[2]).value(), "2");
+
+  std::string odd = tree.file("bad\xFF\nname", "x");
+  auto moved = trash.moveToTrash(odd, identityOf(odd));
+  ASSERT_TRUE(moved) << moved.error().description;
+  EXPECT_NE(infoOf(moved.value()).find("/bad%FF%0Aname\n"), std::string::npos);
+
+  std::string longName = tree.file(std::string(250, 'L'), "x");
+  auto movedLong = trash.moveToTrash(longName, identityOf(longName));
+  ASSERT_TRUE(movedLong) << movedLong.error().description;
+}
+
+TEST_F(TrashTest, RefusesAnItemThatIsNotTheReviewedOneAndLeavesNoInfoBehind) {
+  std::string file = tree.file("item.txt", "new");
+  std::string other = tree.file("other.txt");
+  auto refused = trash.moveToTrash(file, identityOf(other));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().description,
+            "\u201Citem.txt\u201D changed before it could be moved to the Trash; nothing was moved.");
+  EXPECT_TRUE(existence(file).exists);
+  auto missing = trash.moveToTrash(tree.path("gone"), ItemIdentity{});
+  EXPECT_FALSE(missing);
+  std::error_code noTrashYet;
+  for (auto& entry : std::filesystem::directory_iterator(trashFolder() + "/info", noTrashYet))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("item.txt")) << entry.path();
+}
+
+TEST_F(TrashTest, RefusesAnItemWhoseParentPathGoesThroughALink) {
+  std::string file = tree.file("real/item.txt");
+  tree.link("via", "real");
+  auto refused = trash.moveToTrash(tree.path("via/item.txt"), identityOf(file));
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().description,
+            "The folder holding \u201Citem.txt\u201D is a link or was replaced before the move; nothing was moved.");
+  EXPECT_TRUE(existence(file).exists);
+}
+
+TEST_F(TrashTest, AParentSwappedForALinkInALoopNeverGetsTheWrongItemMoved) {
+  // The reviewed items live in "p"; a decoy folder holds same-named items. Another thread
+  // keeps swapping "p" for a link to the decoy and back while the items are moved.
+  constexpr int kItems = 60;
+  std::vector<ItemIdentity> reviewed;
+  for (int i = 0; i < kItems; ++i) {
+    std::string name = "item" + std::to_string(i);
+    reviewed.push_back(identityOf(tree.file("p/" + name, "real")));
+    tree.file("decoy/" + name, "decoy");
+  }
+  std::atomic<bool> done{false};
+  std::thread swapper([&] {
+    const std::string p = tree.path("p"), aside = tree.path("p.real");
+    while (!done) {
+      if (::rename(p.c_str(), aside.c_str()) == 0) {
+        ::symlink("decoy", p.c_str());
+        std::this_thread::yield();
+        ::unlink(p.c_str());
+        ::rename(aside.c_str(), p.c_str());
+      }
+    }
+  });
+  int movedCount = 0;
+  for (int i = 0; i < kItems; ++i) {
+    auto moved = trash.moveToTrash(tree.path("p/item" + std::to_string(i)), reviewed[i]);
+    if (!moved) continue;
+    ++movedCount;
+    EXPECT_EQ(readWholeFile(moved.value()).value(), "real");
+    auto stat = statPath(moved.value());
+    ASSERT_TRUE(stat);
+    EXPECT_EQ(stat->inode, reviewed[i].inode);
+  }
+  done = true;
+  swapper.join();
+  for (int i = 0; i < kItems; ++i)
+    EXPECT_TRUE(existence(tree.path("decoy/item" + std::to_string(i))).exists) << i;
+  RecordProperty("moved", movedCount);
+}
+
+TEST_F(TrashTest, FileManagersListTheMovedItems) {
+  std::string file = tree.file("listed-by-trash-cli.txt", "x");
+  ASSERT_TRUE(trash.moveToTrash(file, identityOf(file)));
+  if (::access("/usr/bin/trash-list", X_OK) != 0) GTEST_SKIP() << "trash-cli is not installed";
+  auto run = test::runProgram("/usr/bin/trash-list", {});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+}
+
+TEST_F(TrashTest, ItemsOnAnotherDriveGoToThatDrivesOwnTrash) {
+  std::string mountPoint = tree.folder("drive");
+  if (::mount("orvane-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "cannot mount a file system here";
+  std::string file = mountPoint + "/photos/old.jpg";
+  std::filesystem::create_directories(mountPoint + "/photos");
+  ASSERT_TRUE(writeAtomically(file, "jpg"));
+  auto moved = trash.moveToTrash(file, identityOf(file));
+  std::string info = moved ? infoOf(moved.value()) : "";
+  ::umount2(mountPoint.c_str(), MNT_DETACH);
+  ASSERT_TRUE(moved) << moved.error().description;
+  EXPECT_EQ(moved.value(), mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg");
+  EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=photos/old.jpg\nDeletionDate=")) << info;
+}
+
+}  // namespace
+}  // namespace orvane
