@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -126,6 +127,7 @@ TEST_F(TrashTest, AParentSwappedForALinkInALoopNeverGetsTheWrongItemMoved) {
         ::unlink(p.c_str());
         ::rename(aside.c_str(), p.c_str());
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   });
   int movedCount = 0;
@@ -142,7 +144,7 @@ TEST_F(TrashTest, AParentSwappedForALinkInALoopNeverGetsTheWrongItemMoved) {
   swapper.join();
   for (int i = 0; i < kItems; ++i)
     EXPECT_TRUE(existence(tree.path("decoy/item" + std::to_string(i))).exists) << i;
-  RecordProperty("moved", movedCount);
+  std::fprintf(stderr, "moved %d of %d while the parent was being swapped\n", movedCount, kItems);
 }
 
 TEST_F(TrashTest, FileManagersListTheMovedItems) {
