@@ -48,6 +48,13 @@ std::vector<std::string_view> listOf(const std::array<std::string_view, N>& name
   return {names.begin(), names.end()};
 }
 
+template <std::size_t N>
+std::unordered_set<std::string> exactSet(const std::array<std::string_view, N>& names) {
+  std::unordered_set<std::string> set;
+  for (auto name : names) set.emplace(name);
+  return set;
+}
+
 std::vector<std::string> mainFolderPaths(const std::string& trashStandardized, const std::string& trashResolved) {
   std::vector<std::string> paths(rootFolders.begin(), rootFolders.end());
   for (auto suffix : homeMainFolderSuffixes) paths.push_back(homePath() + std::string(suffix));
@@ -68,6 +75,7 @@ ProtectionTables buildTables() {
   return ProtectionTables{
       .mainFolders = LowerCaseNameSet({mainPaths.begin(), mainPaths.end()}),
       .sensitiveFolderNames = LowerCaseNameSet(listOf(sensitiveFolderNames)),
+      .sensitiveFolderNamesExact = exactSet(sensitiveFolderNames),
       .sensitiveExtensions = LowerCaseNameSet(listOf(sensitiveExtensions)),
       .secretFileNames = LowerCaseNameSet(listOf(secretFileNames)),
       .systemPrefixes = listOf(systemPrefixes),

@@ -15,8 +15,10 @@ struct ProtectionTables {
   // Main folders: system roots, the home folder's main folders, Linux mount and system
   // folders, the home trash.
   LowerCaseNameSet mainFolders;
-  // Folder names whose whole subtree is protected.
+  // Folder names whose whole subtree is protected, matched in any letter case...
   LowerCaseNameSet sensitiveFolderNames;
+  // ...and the same names exactly as written, for build recognition.
+  std::unordered_set<std::string> sensitiveFolderNamesExact;
   // Extensions of keys, password files and Xcode projects.
   LowerCaseNameSet sensitiveExtensions;
   // Exact file names of secrets.

@@ -13,6 +13,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "platform/file_uri.h"
 #include "support/fixture_tree.h"
 #include "support/run_program.h"
 
@@ -154,6 +155,25 @@ TEST_F(TrashTest, FileManagersListTheMovedItems) {
   auto run = test::runProgram("/usr/bin/trash-list", {});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find(file), std::string::npos) << run.out;
+}
+
+bool canRun(const char* program) { return ::access(program, X_OK) == 0; }
+
+TEST_F(TrashTest, TheDesktopListsAndRestoresTheMovedItemToItsPlace) {
+  if (!canRun("/usr/bin/gio") || !canRun("/usr/bin/dbus-run-session") || !canRun("/usr/libexec/gvfsd"))
+    GTEST_SKIP() << "gio, gvfs or dbus-run-session is not installed";
+  std::string file = tree.file("restore me.txt", "precious");
+  auto moved = trash.moveToTrash(file, identityOf(file));
+  ASSERT_TRUE(moved) << moved.error().description;
+  const std::string uri = "trash:///" + percentEncodedPath(lastComponent(moved.value()));
+
+  auto listed = test::runProgram("/usr/bin/dbus-run-session", {"--", "gio", "trash", "--list"});
+  EXPECT_NE(listed.out.find(uri + "\t" + file), std::string::npos) << listed.out << listed.err;
+
+  auto restored = test::runProgram("/usr/bin/dbus-run-session", {"--", "gio", "trash", "--restore", uri});
+  EXPECT_EQ(restored.status, 0) << restored.err;
+  EXPECT_EQ(readWholeFile(file).value(), "precious");
+  EXPECT_FALSE(existence(moved.value()).exists);
 }
 
 TEST_F(TrashTest, ItemsOnAnotherDriveGoToThatDrivesOwnTrash) {

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/child_names.h"
+#include "core/records.h"
+
+namespace orvane {
+
+struct BuildMatch {
+  std::string kind;  // the rule's title, also its identity
+  Verdict verdict = Verdict::safe;
+  std::string what;
+};
+
+// Whether a folder is recognised build output or a dependency folder, from its name and the
+// names beside it (listed from its parent when not given). Safe from any thread.
+std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames = nullptr);
+
+// Xcode derived data: a marker inside, or inside one of its first twelve non-hidden children.
+bool looksLikeDerivedData(const std::string& folder);
+
+// Archive findings become kept and unselectable; the others pass unchanged.
+std::vector<Finding> markReleaseArchives(std::vector<Finding> findings);
+
+inline constexpr std::string_view kArchiveKind = "App Store archive";
+
+}  // namespace orvane
