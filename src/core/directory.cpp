@@ -87,17 +87,7 @@ Result<FileStat> Directory::statChild(std::string_view name) const {
 }
 
 Result<std::string> Directory::linkTarget(std::string_view name) const {
-  std::string child = terminated(name);
-  std::string target(256, '\0');
-  for (;;) {
-    ssize_t n = ::readlinkat(fd_, child.c_str(), target.data(), target.size());
-    if (n < 0) return FsError::fromErrno(errno);
-    if (static_cast<std::size_t>(n) < target.size()) {
-      target.resize(static_cast<std::size_t>(n));
-      return target;
-    }
-    target.resize(target.size() * 2);
-  }
+  return readLinkAt(fd_, terminated(name).c_str());
 }
 
 }  // namespace orvane

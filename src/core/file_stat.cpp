@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sys/sysmacros.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 
 namespace orvane {
@@ -49,6 +51,19 @@ int readFileStat(int folder, const char* name, FileStat& out) {
   if (::statx(folder, name ? name : "", flags, STATX_BASIC_STATS, &s) != 0) return errno;
   out = toFileStat(s);
   return 0;
+}
+
+Result<std::string> readLinkAt(int folder, const char* name) {
+  std::string target(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlinkat(folder, name, target.data(), target.size());
+    if (n < 0) return FsError::fromErrno(errno);
+    if (static_cast<std::size_t>(n) < target.size()) {
+      target.resize(static_cast<std::size_t>(n));
+      return target;
+    }
+    target.resize(target.size() * 2);
+  }
 }
 
 }  // namespace orvane

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+
+#include "core/result.h"
 
 namespace orvane {
 
@@ -41,5 +44,8 @@ FileStat toFileStat(const struct statx& s);
 // the descriptor itself), never following a final link or triggering an automount.
 // Returns 0 or the error number.
 int readFileStat(int folder, const char* name, FileStat& out);
+
+// The stored target text of a link relative to a folder descriptor (AT_FDCWD for a path).
+Result<std::string> readLinkAt(int folder, const char* name);
 
 }  // namespace orvane

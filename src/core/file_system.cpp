@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "core/file_descriptor.h"
 #include "core/paths.h"
 
 namespace orvane {
@@ -13,28 +14,18 @@ namespace {
 
 FsError lastError() { return FsError::fromErrno(errno); }
 
-// Closes a descriptor when the scope ends.
-struct FileDescriptor {
-  int fd;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
+}  // namespace
 
-Status writeAll(int fd, const std::string& content) {
+Status writeFully(int fd, std::string_view content) {
   std::size_t written = 0;
   while (written < content.size()) {
     ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return lastError();
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return FsError::fromErrno(n < 0 ? errno : EIO);
     written += static_cast<std::size_t>(n);
   }
   return Done{};
 }
-
-}  // namespace
 
 Result<FileStat> statPath(const std::string& path) {
   FileStat stat;
@@ -42,18 +33,7 @@ Result<FileStat> statPath(const std::string& path) {
   return stat;
 }
 
-Result<std::string> linkDestination(const std::string& path) {
-  std::string target(256, '\0');
-  for (;;) {
-    ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
-    if (n < 0) return lastError();
-    if (static_cast<std::size_t>(n) < target.size()) {
-      target.resize(static_cast<std::size_t>(n));
-      return target;
-    }
-    target.resize(target.size() * 2);
-  }
-}
+Result<std::string> linkDestination(const std::string& path) { return readLinkAt(AT_FDCWD, path.c_str()); }
 
 Result<std::vector<DirEntry>> listFolder(const std::string& path) {
   auto folder = Directory::open(path, Directory::FinalLink::follow);
@@ -108,7 +88,7 @@ Status writeAtomically(const std::string& path, const std::string& content) {
   std::string temporary = appendComponent(parentPath(path), std::string(".") + std::string(lastComponent(path)) + ".XXXXXX");
   FileDescriptor file{::mkostemp(temporary.data(), O_CLOEXEC)};
   if (file.fd < 0) return lastError();
-  Status written = writeAll(file.fd, content);
+  Status written = writeFully(file.fd, content);
   if (written && ::fchmod(file.fd, 0644) != 0) written = lastError();
   if (written && ::fsync(file.fd) != 0) written = lastError();
   if (written && ::rename(temporary.c_str(), path.c_str()) != 0) written = lastError();
@@ -136,7 +116,7 @@ Result<std::string> readWholeFile(const std::string& path) {
 Status appendAndSync(const std::string& path, const std::string& content) {
   FileDescriptor file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
   if (file.fd < 0) return lastError();
-  Status written = writeAll(file.fd, content);
+  Status written = writeFully(file.fd, content);
   if (written && ::fsync(file.fd) != 0) written = lastError();
   return written;
 }

@@ -1,5 +1,7 @@
 #include "core/json_text.h"
 
+#include "core/utf8.h"
+
 namespace orvane {
 namespace {
 
@@ -8,22 +10,6 @@ constexpr char kHex[] = "0123456789abcdef";
 void appendUnicodeEscape(std::string& out, unsigned value) {
   out += "\\u";
   for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xF];
-}
-
-// The length of the valid UTF-8 sequence starting at `i`, or 0.
-std::size_t validSequenceLength(std::string_view text, std::size_t i) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  for (std::size_t k = 1; k < length; ++k)
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-  unsigned second = byte(i + 1);
-  if (lead == 0xE0 && second < 0xA0) return 0;                   // overlong
-  if (lead == 0xED && second >= 0xA0) return 0;                  // surrogates
-  if (lead == 0xF0 && second < 0x90) return 0;                   // overlong
-  if (lead == 0xF4 && second >= 0x90) return 0;                  // above U+10FFFF
-  return length;
 }
 
 }  // namespace
@@ -35,7 +21,8 @@ std::string jsonString(std::string_view bytes, bool escapeSlash) {
   for (std::size_t i = 0; i < bytes.size();) {
     unsigned char c = static_cast<unsigned char>(bytes[i]);
     if (c >= 0x80) {
-      std::size_t length = validSequenceLength(bytes, i);
+      char32_t ignored;
+      std::size_t length = decodeUtf8(bytes, i, ignored);
       if (length == 0) {
         appendUnicodeEscape(out, 0xDC00 + c);
         ++i;

@@ -1,5 +1,7 @@
 #include "core/text_case.h"
 
+#include "core/utf8.h"
+
 #include <locale.h>
 #include <wctype.h>
 
@@ -14,23 +16,6 @@ char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32
 locale_t unicodeLocale() {
   static locale_t locale = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0));
   return locale;
-}
-
-// Decodes one UTF-8 sequence at `i`; returns its length, or 0 when it is not valid.
-std::size_t decode(std::string_view text, std::size_t i, char32_t& out) {
-  auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char lead = byte(i);
-  std::size_t length = lead < 0xC2 ? 0 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF5 ? 4 : 0;
-  if (length == 0 || i + length > text.size()) return 0;
-  char32_t value = lead & (0x7F >> length);
-  for (std::size_t k = 1; k < length; ++k) {
-    if ((byte(i + k) & 0xC0) != 0x80) return 0;
-    value = (value << 6) | (byte(i + k) & 0x3F);
-  }
-  static constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < smallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
-  out = value;
-  return length;
 }
 
 void encode(char32_t value, std::string& out) {
@@ -69,7 +54,7 @@ std::string lowerCased(std::string_view text) {
   locale_t locale = unicodeLocale();
   for (std::size_t i = 0; i < text.size();) {
     char32_t value;
-    std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 0 : decode(text, i, value);
+    std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 0 : decodeUtf8(text, i, value);
     if (length == 0) {
       out += asciiLower(text[i]);
       ++i;

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "core/file_descriptor.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
@@ -36,14 +37,6 @@ FsError parentChanged(std::string_view name) {
 FsError moveFailed(std::string_view name, const FsError& error) {
   return refusal(error.code, quoted(name) + " could not be moved to the Trash: " + error.description);
 }
-
-// Closes a descriptor when the scope ends.
-struct FileDescriptor {
-  int fd = -1;
-  ~FileDescriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 bool sameIdentity(const FileStat& stat, const ItemIdentity& identity) {
   return stat.device == identity.device && stat.inode == identity.inode;
@@ -113,23 +106,12 @@ std::string deletionDate(WallTime now) {
   return buffer;
 }
 
-Status writeAll(int fd, const std::string& content) {
-  std::size_t written = 0;
-  while (written < content.size()) {
-    ssize_t n = ::write(fd, content.data() + written, content.size() - written);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return FsError::fromErrno(n < 0 ? errno : EIO);
-    written += static_cast<std::size_t>(n);
-  }
-  return Done{};
-}
-
 // Creates info/NAME.trashinfo exclusively; EEXIST means "try another name".
 Status createInfoFile(const Directory& info, const std::string& name, const std::string& content) {
   std::string file = name + std::string(kInfoSuffix);
   FileDescriptor out{::openat(info.descriptor(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
   if (out.fd < 0) return FsError::fromErrno(errno);
-  Status written = writeAll(out.fd, content);
+  Status written = writeFully(out.fd, content);
   if (written && ::fsync(out.fd) != 0) written = FsError::fromErrno(errno);
   // Our own info file, removed when it could not be written whole.
   if (!written) ::unlinkat(info.descriptor(), file.c_str(), 0);
