@@ -1,13 +1,14 @@
 #include "core/file_stat.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/sysmacros.h>
-
 #include <unistd.h>
 
 #include <cerrno>
 
 namespace orvane {
+namespace {
 
 EntryType entryTypeOfMode(mode_t mode) {
   if (S_ISDIR(mode)) return EntryType::directory;
@@ -16,27 +17,13 @@ EntryType entryTypeOfMode(mode_t mode) {
   return EntryType::other;
 }
 
-EntryType FileStat::type() const { return entryTypeOfMode(mode); }
-
-FileStat toFileStat(const struct stat& s) {
-  FileStat out;
-  out.device = s.st_dev;
-  out.inode = s.st_ino;
-  out.mode = s.st_mode;
-  out.links = s.st_nlink;
-  out.size = s.st_size;
-  out.allocated = static_cast<std::int64_t>(s.st_blocks) * 512;
-  out.modified = {s.st_mtim.tv_sec, s.st_mtim.tv_nsec};
-  out.changed = {s.st_ctim.tv_sec, s.st_ctim.tv_nsec};
-  return out;
-}
-
 FileStat toFileStat(const struct statx& s) {
   FileStat out;
   out.device = static_cast<dev_t>(makedev(s.stx_dev_major, s.stx_dev_minor));
   out.inode = s.stx_ino;
   out.mode = s.stx_mode;
   out.links = s.stx_nlink;
+  out.owner = s.stx_uid;
   out.size = static_cast<std::int64_t>(s.stx_size);
   out.allocated = static_cast<std::int64_t>(s.stx_blocks) * 512;
   out.modified = {s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec};
@@ -44,6 +31,10 @@ FileStat toFileStat(const struct statx& s) {
   if (s.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) out.isMountRoot = (s.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
   return out;
 }
+
+}  // namespace
+
+EntryType FileStat::type() const { return entryTypeOfMode(mode); }
 
 int readFileStat(int folder, const char* name, FileStat& out) {
   struct statx s;

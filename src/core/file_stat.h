@@ -1,6 +1,5 @@
 #pragma once
 
-#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -26,6 +25,7 @@ struct FileStat {
   ino_t inode = 0;
   mode_t mode = 0;
   nlink_t links = 0;
+  uid_t owner = 0;
   std::int64_t size = 0;
   std::int64_t allocated = 0;  // bytes of storage in use: 512-byte blocks
   FileTime modified;
@@ -35,10 +35,6 @@ struct FileStat {
 
   EntryType type() const;
 };
-
-EntryType entryTypeOfMode(mode_t mode);
-FileStat toFileStat(const struct stat& s);
-FileStat toFileStat(const struct statx& s);
 
 // One metadata read relative to a folder descriptor (AT_FDCWD for a path; a null name reads
 // the descriptor itself), never following a final link or triggering an automount.

@@ -1,6 +1,5 @@
 #include "core/paths.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
@@ -20,18 +19,6 @@ std::string currentFolder() {
   return buffer;
 }
 
-template <class Visit>
-void forEachName(std::string_view path, Visit visit) {
-  std::size_t i = 0;
-  while (i < path.size()) {
-    while (i < path.size() && path[i] == '/') ++i;
-    std::size_t end = i;
-    while (end < path.size() && path[end] != '/') ++end;
-    if (end > i) visit(path.substr(i, end - i));
-    i = end;
-  }
-}
-
 void popLast(std::string& path) {
   std::size_t slash = path.rfind('/');
   path.resize(slash == 0 ? 1 : slash);
@@ -47,31 +34,29 @@ void pushName(std::string& path, std::string_view name) {
 std::string standardized(std::string_view path) {
   std::string out = "/";
   auto apply = [&out](std::string_view name) {
-    if (name == ".") return;
-    if (name == "..") {
-      popLast(out);
-      return;
-    }
-    pushName(out, name);
+    if (name == "..") popLast(out);
+    else if (name != ".") pushName(out, name);
+    return true;
   };
-  if (path.empty() || path.front() != '/') forEachName(currentFolder(), apply);
-  forEachName(path, apply);
+  if (path.empty() || path.front() != '/') forEachPathName(currentFolder(), apply);
+  forEachPathName(path, apply);
   return out;
 }
 
 std::string resolved(std::string_view path) {
   std::deque<std::string> pending;
-  forEachName(standardized(path), [&pending](std::string_view name) { pending.emplace_back(name); });
+  auto queue = [&pending](std::string_view name) {
+    pending.emplace_back(name);
+    return true;
+  };
+  forEachPathName(standardized(path), queue);
 
   std::string out = "/";
   // Once a name cannot be followed, it and everything after it are kept as written.
   auto keepRest = [&out, &pending](std::string_view name) {
     pushName(out, name);
-    for (const auto& rest : pending) {
-      if (rest == "..") popLast(out);
-      else if (rest != ".") pushName(out, rest);
-    }
-    return out;
+    for (const auto& rest : pending) pushName(out, rest);
+    return standardized(out);
   };
 
   int linksFollowed = 0;
@@ -85,9 +70,9 @@ std::string resolved(std::string_view path) {
     }
     std::string candidate = out;
     pushName(candidate, name);
-    struct stat info;
-    if (::lstat(candidate.c_str(), &info) != 0) return keepRest(name);
-    if (!S_ISLNK(info.st_mode)) {
+    auto info = statPath(candidate);
+    if (!info) return keepRest(name);
+    if (info->type() != EntryType::symlink) {
       out = std::move(candidate);
       continue;
     }
@@ -97,7 +82,10 @@ std::string resolved(std::string_view path) {
     const std::string& target = link.value();
     ++linksFollowed;
     std::deque<std::string> expanded;
-    forEachName(target, [&expanded](std::string_view part) { expanded.emplace_back(part); });
+    forEachPathName(target, [&expanded](std::string_view part) {
+      expanded.emplace_back(part);
+      return true;
+    });
     pending.insert(pending.begin(), expanded.begin(), expanded.end());
     if (target.front() == '/') out.assign(1, '/');
   }
@@ -149,7 +137,10 @@ std::string appendComponent(std::string_view folder, std::string_view name) {
 std::vector<std::string_view> pathComponents(std::string_view path) {
   std::vector<std::string_view> parts;
   if (!path.empty() && path.front() == '/') parts.push_back(path.substr(0, 1));
-  forEachName(path, [&parts](std::string_view name) { parts.push_back(name); });
+  forEachPathName(path, [&parts](std::string_view name) {
+    parts.push_back(name);
+    return true;
+  });
   return parts;
 }
 

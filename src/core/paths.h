@@ -40,6 +40,19 @@ std::string appendComponent(std::string_view folder, std::string_view name);
 // "/" first, then every name. The views point into `path`, so a temporary is refused.
 std::vector<std::string_view> pathComponents(std::string_view path);
 std::vector<std::string_view> pathComponents(std::string&& path) = delete;
+// Calls visit(name) for each name of a path in order, passing over separators; stops as soon
+// as visit returns false.
+template <class Visit>
+void forEachPathName(std::string_view path, Visit visit) {
+  for (std::size_t i = 0; i < path.size();) {
+    while (i < path.size() && path[i] == '/') ++i;
+    std::size_t end = i;
+    while (end < path.size() && path[end] != '/') ++end;
+    if (end > i && !visit(path.substr(i, end - i))) return;
+    i = end;
+  }
+}
+
 // The text after the last "." of a name; empty when there is none or the dot leads the name.
 std::string_view pathExtension(std::string_view name);
 

@@ -11,6 +11,12 @@
 namespace orvane {
 namespace {
 
+bool isAscii(std::string_view text) {
+  for (unsigned char c : text)
+    if (c >= 0x80) return false;
+  return true;
+}
+
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 locale_t unicodeLocale() {
@@ -37,12 +43,6 @@ void encode(char32_t value, std::string& out) {
 }
 
 }  // namespace
-
-bool isAscii(std::string_view text) {
-  for (unsigned char c : text)
-    if (c >= 0x80) return false;
-  return true;
-}
 
 std::string lowerCased(std::string_view text) {
   std::string out;

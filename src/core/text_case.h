@@ -12,8 +12,6 @@ std::string lowerCased(std::string_view text);
 // True when `text` lower-cased equals `lower` (which must already be lower case).
 bool equalsLowerCased(std::string_view text, std::string_view lower);
 
-bool isAscii(std::string_view text);
-
 // A fixed set of names matched by lower-case equality, cheap enough to test every component
 // of every path of a walk: plain ASCII text is filtered by length and compared without any
 // allocation; only other text is lower-cased in full.
@@ -21,7 +19,6 @@ class LowerCaseNameSet {
  public:
   explicit LowerCaseNameSet(const std::vector<std::string_view>& names);
   bool contains(std::string_view text) const;
-  std::size_t longest() const { return longest_; }
 
  private:
   bool containsLower(std::string_view lower) const;

@@ -7,8 +7,9 @@ namespace {
 
 class Enumeration {
  public:
-  Enumeration(const EnumerationOptions& options, const EntryVisitor& visit, const EnumerationErrorHandler& onError)
-      : options_(options), visit_(visit), onError_(onError) {}
+  Enumeration(std::string start, const EnumerationOptions& options, const EntryVisitor& visit,
+              const EnumerationErrorHandler& onError)
+      : path_(std::move(start)), options_(options), visit_(visit), onError_(onError) {}
 
   // Walks the folder open at `folder`, whose path is the current `path_`.
   bool walk(const Directory& folder, int level) {
@@ -50,9 +51,8 @@ class Enumeration {
     return true;
   }
 
-  std::string path_;
-
  private:
+  std::string path_;
   const EnumerationOptions& options_;
   const EntryVisitor& visit_;
   const EnumerationErrorHandler& onError_;
@@ -64,9 +64,7 @@ bool enumerateTree(const std::string& start, const EnumerationOptions& options, 
                    const EnumerationErrorHandler& onError) {
   auto root = Directory::open(start, Directory::FinalLink::refuse);
   if (!root) return onError(start, root.error());
-  Enumeration enumeration(options, visit, onError);
-  enumeration.path_ = start;
-  return enumeration.walk(root.value(), 1);
+  return Enumeration(start, options, visit, onError).walk(root.value(), 1);
 }
 
 }  // namespace orvane

@@ -48,20 +48,21 @@ struct TrashPlace {
   std::string pathBase;  // empty: absolute paths (the home trash)
 };
 
-// Makes a folder of our own (mode 0700) unless it exists, then checks it is a real folder.
+// Makes a folder of our own (mode 0700) unless it exists, then checks it is a real folder
+// (not a link) that belongs to the user.
 Status ensurePrivateFolder(const std::string& path) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return FsError::fromErrno(errno);
   auto stat = statPath(path);
   if (!stat) return stat.error();
   if (stat->type() != EntryType::directory) return FsError::fromErrno(ENOTDIR);
+  if (stat->owner != ::getuid()) return FsError::fromErrno(EPERM);
   return Done{};
 }
 
 std::optional<TrashPlace> homeTrash(dev_t device) {
-  if (!createFolders(dataHome())) return std::nullopt;
   auto data = statPath(dataHome());
-  if (!data || data->device != device) return std::nullopt;
-  if (!createFolders(trashFolder())) return std::nullopt;
+  if (!data && createFolders(dataHome())) data = statPath(dataHome());
+  if (!data || data->device != device || !ensurePrivateFolder(trashFolder())) return std::nullopt;
   return TrashPlace{trashFolder(), {}};
 }
 
@@ -92,8 +93,6 @@ std::optional<TrashPlace> topDirectoryTrash(const std::string& parent, dev_t dev
   }
   std::string own = appendComponent(*top, ".Trash-" + uid);
   if (!ensurePrivateFolder(own)) return std::nullopt;
-  struct stat s;
-  if (::lstat(own.c_str(), &s) != 0 || s.st_uid != ::getuid()) return std::nullopt;
   return TrashPlace{own, *top};
 }
 

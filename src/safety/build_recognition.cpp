@@ -21,34 +21,23 @@ bool anyEndsWith(const NameSet& names, std::string_view suffix) {
   return std::any_of(names.begin(), names.end(), [suffix](const std::string& name) { return name.ends_with(suffix); });
 }
 
-ProjectMarkers markersOf(const NameSet& siblings) {
-  ProjectMarkers markers;
-  markers.js = siblings.contains("package.json");
-  markers.gradle = siblings.contains("build.gradle") || siblings.contains("build.gradle.kts");
-  markers.xcode = anyEndsWith(siblings, ".xcodeproj") || anyEndsWith(siblings, ".xcworkspace") ||
-                  siblings.contains("Package.swift");
-  return markers;
-}
-
-// The condition of rules 2–13, by their position in kBuildRules.
-bool ruleApplies(std::size_t index, const ProjectMarkers& m, const NameSet& siblings) {
-  switch (index) {
-    case 0: return m.js;                                  // node_modules
-    case 1: return siblings.contains("Podfile");          // Pods
-    case 2: return siblings.contains("Package.swift");    // .build
-    case 3:                                               // .gradle
-      return m.gradle || siblings.contains("gradlew") || siblings.contains("settings.gradle") ||
-             siblings.contains("settings.gradle.kts");
-    case 4: return m.gradle;                              // build: Android
-    case 5: return m.gradle;                              // .cxx
-    case 6: return m.xcode;                               // build: Xcode
-    case 7: return m.js;                                  // build: web
-    case 8: return m.js;                                  // .next
-    case 9: return m.js;                                  // .turbo
-    case 10: return m.js || siblings.contains("app.json");  // .expo
-    case 11: return m.js;                                 // dist
-    default: return false;
+bool holds(SiblingCondition condition, const NameSet& siblings) {
+  auto has = [&siblings](const char* name) { return siblings.contains(name); };
+  const bool js = has("package.json");
+  const bool gradle = has("build.gradle") || has("build.gradle.kts");
+  switch (condition) {
+    case SiblingCondition::js: return js;
+    case SiblingCondition::podfile: return has("Podfile");
+    case SiblingCondition::packageSwift: return has("Package.swift");
+    case SiblingCondition::gradle: return gradle;
+    case SiblingCondition::gradleProject:
+      return gradle || has("gradlew") || has("settings.gradle") || has("settings.gradle.kts");
+    case SiblingCondition::xcode:
+      return anyEndsWith(siblings, ".xcodeproj") || anyEndsWith(siblings, ".xcworkspace") || has("Package.swift");
+    case SiblingCondition::jsOrAppJson: return js || has("app.json");
+    case SiblingCondition::none: return false;
   }
+  return false;
 }
 
 BuildMatch matchOf(const BuildRuleRow& row) { return BuildMatch{std::string(row.kind), row.verdict, std::string(row.what)}; }
@@ -79,12 +68,10 @@ std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const Name
     listed = childNames(std::string(parentPath(folder)));
     siblingNames = &listed;
   }
-  const ProjectMarkers markers = markersOf(*siblingNames);
-
   if (lowerCased(name).find("deriveddata") != std::string::npos && looksLikeDerivedData(folder))
     return matchOf(kDerivedDataRule);
-  for (std::size_t i = 0; i < kBuildRules.size(); ++i)
-    if (name == kBuildRules[i].folderName && ruleApplies(i, markers, *siblingNames)) return matchOf(kBuildRules[i]);
+  for (const auto& rule : kBuildRules)
+    if (name == rule.folderName && holds(rule.condition, *siblingNames)) return matchOf(rule);
   return std::nullopt;
 }
 

@@ -32,17 +32,13 @@ bool isTopDirectoryTrashName(std::string_view name) {
 std::optional<std::string_view> sensitiveComponent(std::string_view path, std::string_view trash) {
   const auto& tables = protectionTables();
   const bool insideTrash = isStrictlyInside(path, trash);
-  for (std::size_t i = 0; i < path.size();) {
-    while (i < path.size() && path[i] == '/') ++i;
-    std::size_t end = i;
-    while (end < path.size() && path[end] != '/') ++end;
-    if (end == i) break;
-    std::string_view name = path.substr(i, end - i);
-    if (tables.sensitiveFolderNames.contains(name) || isTopDirectoryTrashName(name)) return name;
-    if (insideTrash && end == trash.size()) return name;
-    i = end;
-  }
-  return std::nullopt;
+  std::optional<std::string_view> found;
+  forEachPathName(path, [&](std::string_view name) {
+    const bool endsTrashFolder = insideTrash && name.data() + name.size() == path.data() + trash.size();
+    if (tables.sensitiveFolderNames.contains(name) || isTopDirectoryTrashName(name) || endsTrashFolder) found = name;
+    return !found;
+  });
+  return found;
 }
 
 bool startsWithAny(std::string_view text, const auto& prefixes) {
