@@ -1,0 +1,34 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "platform/running_applications.h"
+
+namespace orvane {
+
+// A Linux program that stands for one of the applications the rules know by identifier.
+struct KnownProgram {
+  std::string_view folderName;  // a folder the program's executable or argv[0] lives under
+  std::string_view bundleIdentifier;
+  std::string_view localizedName;
+};
+
+// The one table that maps Linux programs to application identifiers; extend it here.
+inline constexpr std::array<KnownProgram, 1> kKnownPrograms{{
+    {"android-studio", "com.google.android.studio", "Android Studio"},
+}};
+
+// Reads /proc: each process (in process-id order) whose executable path or argv[0] has a
+// folder of kKnownPrograms among its components. Processes that cannot be read are passed over.
+class ProcRunningApplications final : public RunningApplications {
+ public:
+  explicit ProcRunningApplications(std::string procRoot = "/proc") : procRoot_(std::move(procRoot)) {}
+  std::vector<RunningApplication> current() const override;
+
+ private:
+  std::string procRoot_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,120 @@
+#include "quickclean/target_catalogue.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+using test::FixtureTree;
+
+TEST(TargetCatalogue, HasThirteenRowsInDisplayOrder) {
+  std::vector<std::string> ids;
+  for (const auto& target : TargetCatalogue::all()) ids.push_back(target.id);
+  EXPECT_EQ(ids, (std::vector<std::string>{"audioPreviews", "thumbnails", "derived", "devsupport", "sims", "simcache",
+                                           "appcache", "toolcache", "dotcache", "codexold", "android", "vms",
+                                           "aimodels"}));
+  const Target* tools = TargetCatalogue::find("toolcache");
+  ASSERT_NE(tools, nullptr);
+  EXPECT_EQ(tools->title, "Developer tool downloads (npm, Gradle, Cargo\u2026)");
+  EXPECT_EQ(tools->kind, CleanKind::whole);
+  EXPECT_EQ(TargetCatalogue::find("sims")->detail,
+            "Removes every simulator and the test data inside it. Xcode recreates the standard set; add others back in "
+            "Window \u25B8 Devices and Simulators. Quit Simulator first.");
+  EXPECT_EQ(TargetCatalogue::find("nothing"), nullptr);
+  EXPECT_TRUE(isOwnerManaged("sims"));
+  EXPECT_FALSE(isOwnerManaged("derived"));
+}
+
+TEST(TargetCatalogue, LocationsAreBelowTheHomeFolderInOrder) {
+  auto thumbnails = TargetCatalogue::locations(*TargetCatalogue::find("thumbnails"));
+  ASSERT_EQ(thumbnails.size(), 8u);
+  EXPECT_EQ(thumbnails.front(), homeFolder() + "/.cache/thumbnails/normal");
+  EXPECT_EQ(thumbnails[4], homeFolder() + "/Library/Caches/thumbnails/normal");
+  EXPECT_EQ(thumbnails.back(), homeFolder() + "/Library/Caches/thumbnails/xx-large");
+  EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("audioPreviews"))[0],
+            homeFolder() + "/Library/Application Support/Adobe/Common/Media Cache Files");
+}
+
+TEST(TargetCatalogue, SkippedNamesAndDSStoreNeverBelong) {
+  SettableClock clock;
+  const Target& apps = *TargetCatalogue::find("appcache");
+  const Target& dot = *TargetCatalogue::find("dotcache");
+  const std::string caches = homeFolder() + "/Library/Caches";
+  const std::string cache = homeFolder() + "/.cache";
+  EXPECT_FALSE(TargetCatalogue::accepts(apps, caches + "/thumbnails", caches, clock));
+  EXPECT_TRUE(TargetCatalogue::accepts(apps, caches + "/Thumbnails", caches, clock));
+  EXPECT_TRUE(TargetCatalogue::accepts(apps, caches + "/com.example.app", caches, clock));
+  EXPECT_FALSE(TargetCatalogue::accepts(apps, caches + "/.DS_Store", caches, clock));
+  EXPECT_FALSE(TargetCatalogue::accepts(dot, cache + "/huggingface", cache, clock));
+  EXPECT_FALSE(TargetCatalogue::accepts(dot, cache + "/thumbnails", cache, clock));
+  EXPECT_TRUE(TargetCatalogue::accepts(dot, cache + "/pip", cache, clock));
+}
+
+WallTime modifiedAt(const std::string& path) {
+  struct stat info;
+  EXPECT_EQ(::lstat(path.c_str(), &info), 0);
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
+                                                                  std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
+}
+
+TEST(MediaCacheFile, ThumbnailNamesAndAge) {
+  FixtureTree tree{"thumbs"};
+  const std::string hex = "0123456789abcdef0123456789abcdef";
+  const struct {
+    std::string name;
+    bool passes;
+  } cases[] = {
+      {hex + ".png", true},
+      {hex + ".PNG", false},
+      {"0123456789abcdef0123456789abcdeF.png", false},
+      {hex.substr(1) + ".png", false},
+      {hex + "0.png", false},
+      {hex + ".jpg", false},
+  };
+  SettableClock clock;
+  for (const auto& c : cases) {
+    std::string file = tree.file(c.name, "png");
+    clock.setNow(modifiedAt(file) + std::chrono::minutes(16));
+    EXPECT_EQ(isMediaCacheFile(file, tree.root(), MediaCache::thumbnails, clock), c.passes) << c.name;
+  }
+  std::string recent = tree.path(hex + ".png");
+  clock.setNow(modifiedAt(recent) + std::chrono::minutes(14));
+  EXPECT_FALSE(isMediaCacheFile(recent, tree.root(), MediaCache::thumbnails, clock));
+}
+
+TEST(MediaCacheFile, AdobeFilesMustBeRegularDirectChildrenOfARealFolder) {
+  FixtureTree tree{"adobe"};
+  std::string pek = tree.file("Media/a.pek");
+  tree.file("Media/b.CFA");
+  tree.file("Media/c.wav");
+  tree.file("Media/sub/d.cfa");
+  tree.folder("Media/e.cfa");
+  tree.link("Media/f.cfa", "b.CFA");
+  tree.link("Linked", "Media");
+  SettableClock clock(modifiedAt(pek) + std::chrono::hours(1));
+  const std::string media = tree.path("Media");
+  const struct {
+    std::string file;
+    std::string folder;
+    bool passes;
+  } cases[] = {
+      {media + "/a.pek", media, true},
+      {media + "/b.CFA", media, true},
+      {media + "/c.wav", media, false},
+      {media + "/sub/d.cfa", media, false},
+      {media + "/e.cfa", media, false},
+      {media + "/f.cfa", media, false},
+      {tree.path("Linked/a.pek"), tree.path("Linked"), false},
+      {media + "/missing.cfa", media, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isMediaCacheFile(c.file, c.folder, MediaCache::adobeAudio, clock), c.passes) << c.file;
+}
+
+}  // namespace
+}  // namespace orvane
