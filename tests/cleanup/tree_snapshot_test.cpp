@@ -107,16 +107,9 @@ TEST_F(TreeSnapshotTest, DepthLimitAcceptsLevel128AndRefuses129) {
   EXPECT_EQ(failureOf(walk(tree.path("deep"), clock)), sentences::inspectionLimit);
 }
 
-WallTime changeTimeOf(const std::string& path) {
-  struct stat info;
-  EXPECT_EQ(::stat(path.c_str(), &info), 0);
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(info.st_ctim.tv_sec) +
-                                                                  std::chrono::nanoseconds(info.st_ctim.tv_nsec)));
-}
-
 TEST_F(TreeSnapshotTest, AChangeTenMinutesAgoIsRefusedAndFifteenMinutesPasses) {
   std::string file = tree.file("fresh.txt", "x");
-  const WallTime changed = changeTimeOf(file);
+  const WallTime changed = test::changeTime(file);
   clock.setNow(changed + std::chrono::minutes(10));
   EXPECT_EQ(failureOf(walk(file, clock)),
             "Recently changed: fresh.txt. Wait at least 15 minutes after work stops, then review again.");
@@ -126,10 +119,10 @@ TEST_F(TreeSnapshotTest, AChangeTenMinutesAgoIsRefusedAndFifteenMinutesPasses) {
 
 TEST_F(TreeSnapshotTest, ARecentChangeDeepInsideNamesThatEntry) {
   std::string inner = tree.file("item/sub/inner.txt", "x");
-  const WallTime before = changeTimeOf(tree.path("item/sub"));
+  const WallTime before = test::changeTime(tree.path("item/sub"));
   std::this_thread::sleep_for(std::chrono::milliseconds(50));
   test::FixtureTree::appendTo(inner, "more");
-  const WallTime changed = changeTimeOf(inner);
+  const WallTime changed = test::changeTime(inner);
   ASSERT_GT(changed, before);
   // The cutoff falls between the folders' last change and the file's.
   clock.setNow(changed - (changed - before) / 2 + std::chrono::minutes(15));

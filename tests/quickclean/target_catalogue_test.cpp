@@ -1,7 +1,6 @@
 #include "quickclean/target_catalogue.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "core/locations.h"
 #include "core/paths.h"
@@ -55,13 +54,6 @@ TEST(TargetCatalogue, SkippedNamesAndDSStoreNeverBelong) {
   EXPECT_TRUE(TargetCatalogue::accepts(dot, cache + "/pip", cache, clock));
 }
 
-WallTime modifiedAt(const std::string& path) {
-  struct stat info;
-  EXPECT_EQ(::lstat(path.c_str(), &info), 0);
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(info.st_mtim.tv_sec) +
-                                                                  std::chrono::nanoseconds(info.st_mtim.tv_nsec)));
-}
-
 TEST(MediaCacheFile, ThumbnailNamesAndAge) {
   FixtureTree tree{"thumbs"};
   const std::string hex = "0123456789abcdef0123456789abcdef";
@@ -79,11 +71,11 @@ TEST(MediaCacheFile, ThumbnailNamesAndAge) {
   SettableClock clock;
   for (const auto& c : cases) {
     std::string file = tree.file(c.name, "png");
-    clock.setNow(modifiedAt(file) + std::chrono::minutes(16));
+    clock.setNow(test::modificationTime(file) + std::chrono::minutes(16));
     EXPECT_EQ(isMediaCacheFile(file, tree.root(), MediaCache::thumbnails, clock), c.passes) << c.name;
   }
   std::string recent = tree.path(hex + ".png");
-  clock.setNow(modifiedAt(recent) + std::chrono::minutes(14));
+  clock.setNow(test::modificationTime(recent) + std::chrono::minutes(14));
   EXPECT_FALSE(isMediaCacheFile(recent, tree.root(), MediaCache::thumbnails, clock));
 }
 
@@ -96,7 +88,7 @@ TEST(MediaCacheFile, AdobeFilesMustBeRegularDirectChildrenOfARealFolder) {
   tree.folder("Media/e.cfa");
   tree.link("Media/f.cfa", "b.CFA");
   tree.link("Linked", "Media");
-  SettableClock clock(modifiedAt(pek) + std::chrono::hours(1));
+  SettableClock clock(test::modificationTime(pek) + std::chrono::hours(1));
   const std::string media = tree.path("Media");
   const struct {
     std::string file;

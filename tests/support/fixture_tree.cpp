@@ -20,6 +20,21 @@ void check(bool ok, const std::string& what) {
 
 }  // namespace
 
+namespace {
+WallTime wallTime(const timespec& time) {
+  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(time.tv_sec) +
+                                                                  std::chrono::nanoseconds(time.tv_nsec)));
+}
+struct stat metadata(const std::string& path) {
+  struct stat info{};
+  check(::lstat(path.c_str(), &info) == 0, "read " + path);
+  return info;
+}
+}  // namespace
+
+WallTime modificationTime(const std::string& path) { return wallTime(metadata(path).st_mtim); }
+WallTime changeTime(const std::string& path) { return wallTime(metadata(path).st_ctim); }
+
 std::string testRoot() {
   const char* root = std::getenv("ORVANE_TEST_ROOT");
   return root ? root : "/tmp";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/records.h"
+
 namespace orvane::test {
 
 class FixtureTree {
@@ -32,6 +34,10 @@ class FixtureTree {
   void makeParent(std::string_view relative);
   std::string root_;
 };
+
+// The modification and status-change times of an entry (not following a final link).
+WallTime modificationTime(const std::string& path);
+WallTime changeTime(const std::string& path);
 
 // The temporary folder holding the test home; outside every grant and the home folder.
 std::string testRoot();
