@@ -18,7 +18,10 @@ WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp,
 }
 
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop) {
-  const WallTime start = clock.now();
+  return inspectTree(location, clock, std::move(stop), clock.now());
+}
+
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start) {
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};

@@ -24,6 +24,8 @@ using Inspection = Result<TreeSnapshot, InspectionFailure>;
 // The review-time inspection of one selected item: reachable through a granted root by its
 // real path, then walked within the limits. Runs off the main thread; `stop` cancels it.
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop = {});
+// The same inspection with the recent-change cutoff taken from an earlier start time.
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start);
 
 // The walk context for an item whose root stamp has been read, with the review's limits.
 WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp, WallTime start,

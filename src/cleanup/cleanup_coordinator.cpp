@@ -1,0 +1,148 @@
+#include "cleanup/cleanup_coordinator.h"
+
+#include <QMetaObject>
+#include <QThread>
+
+#include "cleanup/execution.h"
+#include "cleanup/make_plan.h"
+#include "core/paths.h"
+#include "platform/freedesktop_trash.h"
+#include "platform/proc_running_applications.h"
+
+namespace orvane {
+namespace {
+
+// Reviews and cleanups are what the user is waiting for.
+constexpr int kUserInitiatedPriority = QThread::HighPriority;
+
+const QString kInspecting = QStringLiteral("Inspecting every selected path\u2026");
+const QString kRechecking = QStringLiteral("Rechecking selected items\u2026");
+
+// Runs `work` on the main thread of `target`, unless the target is gone by then.
+template <class Work>
+void onMainThread(QObject* target, Work work) {
+  QMetaObject::invokeMethod(
+      target, [guard = QPointer<QObject>(target), work = std::move(work)]() mutable {
+        if (guard) work();
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace
+
+CleanupCoordinator& CleanupCoordinator::shared() {
+  static ProcRunningApplications apps;
+  static FreedesktopTrash trash;
+  static CleanupCoordinator* coordinator = new CleanupCoordinator(CleanupServices{apps, systemClock(), trash});
+  return *coordinator;
+}
+
+CleanupCoordinator::CleanupCoordinator(CleanupServices services, QObject* parent)
+    : QObject(parent), services_(services) {
+  pool_.setMaxThreadCount(4);  // a cancelled review may still be winding down beside a new one
+}
+
+CleanupCoordinator::~CleanupCoordinator() {
+  if (work_) work_->request_stop();
+  pool_.waitForDone();
+}
+
+void CleanupCoordinator::waitForWork() { pool_.waitForDone(); }
+
+void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion) {
+  if (busy_) return;
+  setBusy(true);
+  setStatus(kInspecting);
+  completion_ = std::move(completion);
+  generation_ = Uuid::random();
+
+  auto work = std::make_shared<std::stop_source>();
+  work_ = work;
+  pool_.start(
+      [this, generation = generation_, work, makeInput = std::move(makeInput)] {
+        auto plan = makePlan(makeInput(), services_.apps, services_.clock, work->get_token());
+        if (!plan) return;
+        onMainThread(this, [this, generation, work, plan = std::move(*plan)]() mutable {
+          publishPlan(generation, work, std::move(plan));
+        });
+      },
+      kUserInitiatedPriority);
+}
+
+void CleanupCoordinator::publishPlan(const Uuid& generation, const std::shared_ptr<std::stop_source>& work,
+                                     CleanupPlan plan) {
+  if (generation != generation_ || work->stop_requested()) return;
+  setStatus({});
+  setPlan(std::move(plan));
+}
+
+void CleanupCoordinator::cancelReview() {
+  if (executing_) return;
+  generation_ = Uuid::random();
+  if (work_) work_->request_stop();
+  work_.reset();
+  setPlan(std::nullopt);
+  setBusy(false);
+  setStatus({});
+  completion_ = nullptr;
+}
+
+void CleanupCoordinator::confirmPlan(const std::set<std::string>& selected) {
+  if (!plan_ || !busy_ || executing_) return;
+  std::vector<ReviewedItem> kept;
+  for (const auto& item : plan_->items)
+    if (selected.contains(pathText(item.request.url))) kept.push_back(item);
+  if (kept.empty()) return;
+
+  std::vector<SkippedItem> blocked = plan_->blocked;
+  setExecuting(true);
+  setPlan(std::nullopt);
+  setStatus(kRechecking);
+
+  auto work = std::make_shared<std::stop_source>();  // nothing cancels a cleanup; it is the handle
+  work_ = work;
+  pool_.start(
+      [this, kept = std::move(kept), blocked = std::move(blocked)]() mutable {
+        TrashResult result = runCleanup(kept, std::move(blocked), services_, [this](std::size_t i, std::size_t n) {
+          onMainThread(this, [this, text = QString::fromStdString(sentences::progress(i, n))] { setStatus(text); });
+        });
+        onMainThread(this, [this, result = std::move(result)] { finishCleanup(result); });
+      },
+      kUserInitiatedPriority);
+}
+
+void CleanupCoordinator::finishCleanup(const TrashResult& result) {
+  setExecuting(false);
+  setBusy(false);
+  setStatus({});
+  Completion completion = std::move(completion_);
+  completion_ = nullptr;
+  work_.reset();
+  if (completion) completion(result);
+}
+
+void CleanupCoordinator::setBusy(bool busy) {
+  if (busy_ == busy) return;
+  busy_ = busy;
+  emit busyChanged(busy_);
+}
+
+void CleanupCoordinator::setExecuting(bool executing) {
+  if (executing_ == executing) return;
+  executing_ = executing;
+  emit executingChanged(executing_);
+}
+
+void CleanupCoordinator::setStatus(const QString& status) {
+  if (status_ == status) return;
+  status_ = status;
+  emit statusChanged(status_);
+}
+
+void CleanupCoordinator::setPlan(std::optional<CleanupPlan> plan) {
+  if (!plan_ && !plan) return;
+  plan_ = std::move(plan);
+  emit planChanged();
+}
+
+}  // namespace orvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <vector>
+
+#include "cleanup/inspection.h"
+#include "core/records.h"
+
+namespace orvane {
+
+// What a feature hands to a review.
+struct CleanupInput {
+  std::vector<CleanupRequest> requests;
+  std::vector<SkippedItem> blocked;  // items the feature already refused
+};
+
+// The result of a review: the only items that may be moved, and everything blocked.
+struct CleanupPlan {
+  Uuid id = Uuid::random();
+  WallTime created;
+  std::vector<ReviewedItem> items;
+  std::vector<SkippedItem> blocked;
+};
+
+}  // namespace orvane

@@ -1,0 +1,204 @@
+#include "cleanup/execution.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <thread>
+
+#include "cleanup/action_log.h"
+#include "cleanup/make_plan.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "platform/freedesktop_trash.h"
+#include "support/fake_running_applications.h"
+#include "support/review_fixture.h"
+
+namespace orvane {
+namespace {
+
+// The actions of the log's records, in order.
+std::vector<std::string> loggedActions() {
+  std::vector<std::string> actionsSeen;
+  auto log = readWholeFile(ActionLog::logPath());
+  if (!log) return actionsSeen;
+  const std::string marker = "{\"action\":\"";
+  for (std::size_t at = log->find(marker); at != std::string::npos; at = log->find(marker, at + 1)) {
+    std::size_t start = at + marker.size();
+    actionsSeen.push_back(log->substr(start, log->find('"', start) - start));
+  }
+  return actionsSeen;
+}
+
+class Execution : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
+  void TearDown() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
+
+  CleanupPlan review(std::vector<CleanupRequest> requests) {
+    auto plan = makePlan({std::move(requests), {}}, apps, granted.clock, {});
+    EXPECT_TRUE(plan);
+    return plan ? *plan : CleanupPlan{};
+  }
+  CleanupRequest manual(const std::string& relative) {
+    return {tree.path(relative), tree.root(), ManualRule{}};
+  }
+  TrashResult run(const CleanupPlan& plan) { return runCleanup(plan.items, plan.blocked, services, nullptr); }
+
+  test::GrantedTree granted;
+  test::FixtureTree& tree = granted.tree;
+  test::FakeRunningApplications apps;
+  FreedesktopTrash trash{granted.clock};
+  CleanupServices services{apps, granted.clock, trash};
+};
+
+TEST_F(Execution, MovesWhatIsUnchangedAndLogsIntentThenDestination) {
+  tree.file("old/a.log", std::string(1500, 'a'));
+  tree.file("old/b.log", std::string(500, 'b'));
+  auto plan = review({manual("old")});
+  ASSERT_EQ(plan.items.size(), 1u);
+  TrashResult result = run(plan);
+  EXPECT_EQ(result.moved, 1);
+  EXPECT_EQ(result.movedBytes, 2000);
+  EXPECT_TRUE(result.skipped.empty());
+  EXPECT_TRUE(result.warnings.empty());
+  EXPECT_FALSE(existence(tree.path("old")).exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/old/a.log").exists);
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "TRASHED"}));
+  EXPECT_NE(readWholeFile(ActionLog::logPath())->find("Trash destination: "), std::string::npos);
+}
+
+TEST_F(Execution, ChangesAfterReviewSkipTheItemAndMoveNothing) {
+  const struct {
+    const char* name;
+    std::function<void(test::FixtureTree&)> change;
+  } cases[] = {
+      {"added", [](test::FixtureTree& t) { t.file("item/new.txt"); }},
+      {"removed", [](test::FixtureTree& t) { ::unlink(t.path("item/a.txt").c_str()); }},
+      {"replaced",
+       [](test::FixtureTree& t) {
+         std::filesystem::rename(t.path("item"), t.path("item.old"));
+         t.file("item/a.txt", "same");
+       }},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(tree.path("item"));
+    std::filesystem::remove_all(tree.path("item.old"));
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    tree.file("item/a.txt", "same");
+    auto plan = review({manual("item")});
+    ASSERT_EQ(plan.items.size(), 1u) << c.name;
+    c.change(tree);
+    TrashResult result = run(plan);
+    EXPECT_EQ(result.moved, 0) << c.name;
+    ASSERT_EQ(result.skipped.size(), 1u) << c.name;
+    EXPECT_EQ(result.skipped[0].reason, "Contents or identity changed after review. Scan and review again.") << c.name;
+    EXPECT_TRUE(existence(tree.path("item")).exists) << c.name;
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
+  }
+}
+
+TEST_F(Execution, AFileTouchedFiveMinutesBeforeTheMoveIsRefusedNow) {
+  tree.file("item/a.txt", "x");
+  auto plan = review({manual("item")});
+  ASSERT_EQ(plan.items.size(), 1u);
+  test::FixtureTree::appendTo(tree.path("item/a.txt"), "touched");
+  granted.clock.setNow(test::changeTime(tree.path("item/a.txt")) + std::chrono::minutes(5));
+  TrashResult result = run(plan);
+  ASSERT_EQ(result.skipped.size(), 1u);
+  EXPECT_TRUE(result.skipped[0].reason.starts_with("Recently changed: ")) << result.skipped[0].reason;
+  EXPECT_TRUE(existence(tree.path("item/a.txt")).exists);
+}
+
+TEST_F(Execution, ARevokedGrantOrAStartedDevelopmentAppSkipsItems) {
+  tree.file("a.txt");
+  tree.file("app/package.json");
+  tree.folder("app/node_modules/x");
+  auto plan = review({manual("a.txt"), {tree.path("app/node_modules"), tree.path("app"), BuildRule{"JavaScript libraries"}}});
+  ASSERT_EQ(plan.items.size(), 2u);
+
+  apps.apps = {{"com.google.android.studio", "Android Studio"}};
+  TrashResult started = run(plan);
+  EXPECT_EQ(started.moved, 1);
+  ASSERT_EQ(started.skipped.size(), 1u);
+  EXPECT_EQ(started.skipped[0].reason, "Close Xcode, Android Studio and Simulator before reviewing build files.");
+
+  apps.apps.clear();
+  GrantedPaths::shared().replace({});
+  TrashResult revoked = run(plan);
+  EXPECT_EQ(revoked.moved, 0);
+  ASSERT_EQ(revoked.skipped.size(), 2u);
+  for (const auto& skipped : revoked.skipped) EXPECT_EQ(skipped.reason, "Folder access was removed.");
+  EXPECT_TRUE(existence(tree.path("app/node_modules/x")).exists);
+}
+
+TEST_F(Execution, AnUnwritableLogMovesNothing) {
+  tree.file("a.txt");
+  auto plan = review({manual("a.txt")});
+  const std::string logs(parentPath(ActionLog::logPath()));
+  ASSERT_TRUE(createFolders(std::string(parentPath(logs))));
+  ASSERT_TRUE(writeAtomically(logs, "in the way"));
+  TrashResult result = run(plan);
+  EXPECT_EQ(result.moved, 0);
+  ASSERT_EQ(result.skipped.size(), 1u);
+  EXPECT_TRUE(result.skipped[0].reason.starts_with("Could not write the local action record: "));
+  EXPECT_TRUE(result.skipped[0].reason.ends_with(". Nothing was moved for this item.")) << result.skipped[0].reason;
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_TRUE(result.warnings[0].starts_with("Could not write the local action record: "));
+  EXPECT_TRUE(existence(tree.path("a.txt")).exists);
+}
+
+// Holds every move until released, so a second run can meet the first one mid-move.
+class HeldTrash final : public Trash {
+ public:
+  explicit HeldTrash(Trash& real) : real_(real) {}
+  Result<std::string> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
+    entered.set_value();
+    release.get_future().wait();
+    return real_.moveToTrash(location, expected);
+  }
+  std::promise<void> entered, release;
+
+ private:
+  Trash& real_;
+};
+
+TEST_F(Execution, ASecondRunMeetingTheFirstIsRefusedInsteadOfWaiting) {
+  tree.file("first.txt");
+  tree.file("second.txt");
+  auto first = review({manual("first.txt")});
+  auto second = review({manual("second.txt")});
+  HeldTrash held(trash);
+  CleanupServices heldServices{apps, granted.clock, held};
+  auto entered = held.entered.get_future();
+  std::thread running([&] {
+    TrashResult result = runCleanup(first.items, {}, heldServices, nullptr);
+    EXPECT_EQ(result.moved, 1);
+  });
+  entered.wait();
+  TrashResult refused = run(second);
+  held.release.set_value();
+  running.join();
+  ASSERT_EQ(refused.skipped.size(), 1u);
+  EXPECT_EQ(refused.skipped[0].reason, "Another cleanup is running. Wait for it to finish.");
+  EXPECT_TRUE(existence(tree.path("second.txt")).exists);
+}
+
+TEST(SummaryText, CountsMovedAndSkippedItems) {
+  TrashResult three;
+  three.moved = 3;
+  three.movedBytes = 1'000'000;
+  three.skipped = {{"a", "x"}, {"b", "y"}};
+  EXPECT_EQ(summaryText(three), "Moved 3 items (1 MB) to the Trash. Blocked or skipped 2.");
+  TrashResult one;
+  one.moved = 1;
+  one.movedBytes = 1'500;
+  EXPECT_EQ(summaryText(one), "Moved 1 item (2 KB) to the Trash.");
+  EXPECT_EQ(summaryText(TrashResult{}), "Nothing was moved.");
+  TrashResult skippedOnly;
+  skippedOnly.skipped = {{"a", "x"}};
+  EXPECT_EQ(summaryText(skippedOnly), "Nothing was moved. Blocked or skipped 1.");
+}
+
+}  // namespace
+}  // namespace orvane
