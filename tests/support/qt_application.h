@@ -1,0 +1,38 @@
+#pragma once
+
+// Model tests drive the real objects under a QCoreApplication and wait for queued results.
+
+#include <QCoreApplication>
+#include <QThread>
+#include <chrono>
+
+namespace orvane::test {
+
+inline QCoreApplication& coreApplication() {
+  static int argc = 1;
+  static char name[] = "orvane-tests";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+  return application;
+}
+
+// Processes events until `done` holds or the timeout passes; tells whether it held.
+template <class Predicate>
+bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+  coreApplication();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+// Processes whatever events are already queued.
+inline void drainEvents() {
+  coreApplication();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+}  // namespace orvane::test
