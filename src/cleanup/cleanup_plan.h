@@ -2,16 +2,11 @@
 
 #include <vector>
 
+#include "cleanup/cleanup_input.h"
 #include "cleanup/inspection.h"
 #include "core/records.h"
 
 namespace orvane {
-
-// What a feature hands to a review.
-struct CleanupInput {
-  std::vector<CleanupRequest> requests;
-  std::vector<SkippedItem> blocked;  // items the feature already refused
-};
 
 // The result of a review: the only items that may be moved, and everything blocked.
 struct CleanupPlan {

@@ -2,6 +2,8 @@
 
 #include "core/packages.h"
 
+#include <optional>
+
 namespace orvane {
 namespace {
 
@@ -21,23 +23,23 @@ class Enumeration {
       if (path_.back() != '/') path_ += '/';
       path_ += entry.name;
 
-      FileStat stat;
+      std::optional<Result<FileStat>> read;
       const FileStat* known = nullptr;
+      const FsError* failed = nullptr;
       EntryType type = entry.type;
       if (options_.prefetchStat || type == EntryType::unknown) {
-        auto read = folder.statChild(entry.name);
-        if (!read) {
-          if (!onError_(path_, read.error())) return false;
-          continue;
+        read = folder.statChild(entry.name);
+        if (read->ok()) {
+          known = &read->value();
+          type = known->type();
+        } else {
+          failed = &read->error();
         }
-        stat = read.value();
-        known = &stat;
-        type = stat.type();
       }
 
-      Visit answer = visit_(EnumeratedEntry{path_, entry.name, level, type, known, folder});
+      Visit answer = visit_(EnumeratedEntry{path_, entry.name, level, type, known, failed, folder, listing.value()});
       if (answer == Visit::stop) return false;
-      if (answer == Visit::skipDescendants || type != EntryType::directory) continue;
+      if (answer == Visit::skipDescendants || failed || type != EntryType::directory) continue;
       if (options_.skipPackageContents && isPackageName(entry.name)) continue;
 
       auto child = folder.openChild(entry.name);

@@ -8,14 +8,18 @@
 //   (skipDescendants) or the whole enumeration ends (stop). Cancellation is the visitor's
 //   to check: it answers stop.
 // - `stat` is filled for every entry when prefetchStat is set, and otherwise only when the
-//   listing did not tell the entry's type. Links are never followed.
-// - A folder that cannot be opened or listed, or an entry that cannot be read, goes to the
-//   error handler; answering false ends the enumeration.
+//   listing did not tell the entry's type. When that read fails the visitor gets the entry
+//   with `statError` set (and the listing's type, possibly unknown). Links are never followed.
+// - `siblings` is the parent's listing, the entry itself included: callers that need the
+//   names beside an entry need no listing of their own.
+// - A folder that cannot be opened or listed goes to the error handler; answering false ends
+//   the enumeration.
 // - The enumeration keeps one descriptor open per level it is inside.
 
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/directory.h"
 #include "core/file_stat.h"
@@ -27,8 +31,10 @@ struct EnumeratedEntry {
   std::string_view name;
   int level;
   EntryType type;
-  const FileStat* stat;  // null unless prefetched or needed to learn the type
+  const FileStat* stat;     // null unless prefetched or needed to learn the type
+  const FsError* statError;  // set when that read failed
   const Directory& parent;
+  const std::vector<DirEntry>& siblings;
 };
 
 enum class Visit { proceed, skipDescendants, stop };

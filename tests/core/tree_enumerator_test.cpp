@@ -90,25 +90,31 @@ TEST_F(TreeEnumerator, HandsFailuresToTheErrorHandler) {
 
 }
 
-TEST(TreeEnumeratorVanishing, ReportsEntriesRemovedBetweenListingAndReadingAndGoesOn) {
+TEST(TreeEnumeratorVanishing, HandsEntriesRemovedBetweenListingAndReadingToTheVisitorWithTheirError) {
   FixtureTree tree{"vanish"};
   for (int i = 0; i < 10; ++i) tree.file("f" + std::to_string(i));
   std::vector<int> codes;
-  int visited = 0;
+  int visited = 0, handled = 0;
   bool finished = enumerateTree(
       tree.root(), {.prefetchStat = true},
       [&](const EnumeratedEntry& entry) {
+        EXPECT_EQ(entry.siblings.size(), 10u);
         if (++visited == 1)
           for (int i = 0; i < 10; ++i)
             if (entry.name != "f" + std::to_string(i)) ::unlink(tree.path("f" + std::to_string(i)).c_str());
+        if (entry.statError) {
+          EXPECT_EQ(entry.stat, nullptr);
+          codes.push_back(entry.statError->code);
+        }
         return Visit::proceed;
       },
-      [&](const std::string&, const FsError& error) {
-        codes.push_back(error.code);
+      [&](const std::string&, const FsError&) {
+        ++handled;
         return true;
       });
   EXPECT_TRUE(finished);
-  EXPECT_EQ(visited, 1);
+  EXPECT_EQ(visited, 10);
+  EXPECT_EQ(handled, 0);
   EXPECT_EQ(codes, std::vector<int>(9, ENOENT));
 }
 

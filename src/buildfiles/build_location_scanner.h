@@ -1,0 +1,46 @@
+#pragma once
+
+// Searches one build location for recognised build output, dependency folders and Xcode
+// archives. Changes nothing on disk; every problem becomes an issue text or a blocked finding.
+
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/records.h"
+
+namespace orvane {
+
+struct ScanLimits {
+  std::size_t entries = 250'000;
+  std::chrono::nanoseconds time = std::chrono::seconds(120);
+  int level = 11;  // entries at this enumeration level or deeper are not examined
+  std::size_t issues = 30;
+  std::chrono::nanoseconds progressInterval = std::chrono::seconds(1);
+  std::size_t siblingCacheParents = 5'000;
+};
+
+struct ScanResult {
+  std::vector<Finding> findings;  // in the order the walk met them
+  std::vector<std::string> issues;
+};
+
+// `place`: the location's name and the first two folders below it, joined by " › ";
+// `found`: findings so far in this location. Called on the scanning thread.
+using ScanProgress = std::function<void(const std::string& place, std::size_t found)>;
+
+// Also used to skip the inspection of findings (benchmarks of the walk alone).
+struct ScanOptions {
+  ScanLimits limits;
+  bool inspectFindings = true;
+};
+
+ScanResult scanBuildLocation(const std::string& location, const ScanProgress& progress, const Clock& clock,
+                             std::stop_token stop = {}, const ScanOptions& options = {});
+
+}  // namespace orvane

@@ -1,0 +1,167 @@
+#include "buildfiles/build_location_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "core/paths.h"
+#include "safety/build_recognition.h"
+#include "support/review_fixture.h"
+
+namespace orvane {
+namespace {
+
+class Scanner : public ::testing::Test {
+ protected:
+  ScanResult scan(const std::string& relative, ScanOptions options = {}, std::stop_token stop = {}) {
+    return scanBuildLocation(tree.path(relative), nullptr, granted.clock, stop, options);
+  }
+  std::set<std::string> found(const ScanResult& result) {
+    std::set<std::string> urls;
+    for (const auto& finding : result.findings) urls.insert(finding.url.substr(tree.root().size() + 1));
+    return urls;
+  }
+
+  test::GrantedTree granted;
+  test::FixtureTree& tree = granted.tree;
+};
+
+TEST_F(Scanner, FindsRecognisedFoldersAndArchivesWithoutEnteringThem) {
+  tree.file("projects/web/package.json");
+  tree.file("projects/web/node_modules/dep/package.json");
+  tree.folder("projects/web/node_modules/dep/node_modules/inner");
+  tree.folder("projects/web/dist");
+  tree.folder("projects/lonely/node_modules/pkg/dist");
+  tree.file("projects/lonely/node_modules/pkg/package.json");
+  tree.file("projects/Library/app/package.json");
+  tree.folder("projects/Library/app/node_modules");
+  tree.file("projects/.git/hooks/package.json");
+  tree.folder("projects/.git/hooks/node_modules");
+  tree.folder("projects/ios/Release.XCARCHIVE/Products");
+  tree.file("projects/Tool.app/Contents/package.json");
+  tree.folder("projects/Tool.app/Contents/node_modules");
+  tree.file("projects/android/build.gradle");
+  tree.folder("projects/android/build/outputs");
+
+  auto result = scan("projects");
+  EXPECT_EQ(found(result), (std::set<std::string>{"projects/web/node_modules", "projects/web/dist",
+                                                  "projects/ios/Release.XCARCHIVE", "projects/android/build"}));
+  EXPECT_TRUE(result.issues.empty());
+  for (const auto& finding : result.findings) {
+    EXPECT_EQ(finding.location, tree.path("projects"));
+    EXPECT_TRUE(finding.selectable) << finding.url;
+    EXPECT_TRUE(finding.modified.has_value());
+    EXPECT_EQ(finding.size, -1);
+    if (finding.isArchive) {
+      EXPECT_EQ(finding.kind, "App Store archive");
+      EXPECT_EQ(finding.verdict, Verdict::caution);
+      EXPECT_EQ(finding.what, "");
+    }
+  }
+}
+
+TEST_F(Scanner, ALocationThatIsItselfRecognisedIsOneFindingWithoutAWalk) {
+  tree.file("app/package.json");
+  tree.folder("app/node_modules/x/node_modules");
+  auto result = scan("app/node_modules");
+  ASSERT_EQ(result.findings.size(), 1u);
+  EXPECT_EQ(result.findings[0].url, tree.path("app/node_modules"));
+  EXPECT_EQ(result.findings[0].location, tree.path("app"));
+  EXPECT_FALSE(result.findings[0].modified.has_value());
+  EXPECT_TRUE(result.issues.empty());
+}
+
+TEST_F(Scanner, EmptyRedirectedAndUnlistableLocations) {
+  tree.folder("empty");
+  tree.link("via", "empty");
+  tree.file("plain.txt");
+  auto empty = scan("empty");
+  EXPECT_TRUE(empty.findings.empty());
+  EXPECT_TRUE(empty.issues.empty());
+  EXPECT_EQ(scan("via").issues, std::vector<std::string>{"Access unavailable or redirected: " + tree.path("via")});
+  EXPECT_EQ(scan("plain.txt").issues, std::vector<std::string>{"Could not list " + tree.path("plain.txt")});
+  GrantedPaths::shared().replace({});
+  EXPECT_EQ(scan("empty").issues, std::vector<std::string>{"Access unavailable or redirected: " + tree.path("empty")});
+}
+
+TEST_F(Scanner, RecentlyChangedFindingsAreReportedBlocked) {
+  tree.file("p/package.json");
+  tree.folder("p/node_modules/x");
+  auto result = scanBuildLocation(tree.path("p"), nullptr, systemClock());
+  ASSERT_EQ(result.findings.size(), 1u);
+  EXPECT_FALSE(result.findings[0].selectable);
+  EXPECT_EQ(result.findings[0].verdict, Verdict::unknown);
+  EXPECT_TRUE(result.findings[0].what.starts_with("Blocked: Recently changed: ")) << result.findings[0].what;
+}
+
+TEST_F(Scanner, DepthIssuesAreCappedButTheFinalIssueIsAlwaysAdded) {
+  std::string deep = "d/1/2/3/4/5/6/7/8/9";
+  for (int i = 0; i < 35; ++i) tree.folder("top/" + deep + "/deep" + std::to_string(i));
+  ScanOptions options;
+  options.limits.entries = 10 + 34;  // the 35th deep folder is one entry too many
+  auto result = scan("top", options);
+  ASSERT_EQ(result.issues.size(), 31u);
+  EXPECT_TRUE(result.issues[0].starts_with("Depth limit: " + tree.path("top/" + deep + "/deep")));
+  EXPECT_EQ(result.issues.back(), "Search limit reached in " + tree.path("top") + ". Choose a smaller folder.");
+
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(scan("top", {}, stop.get_token()).issues, std::vector<std::string>{"Scan cancelled."});
+}
+
+TEST_F(Scanner, ReportsProgressWithThePlace) {
+  tree.folder("loc/alpha/beta/gamma");
+  ScanOptions options;
+  options.limits.progressInterval = std::chrono::nanoseconds(-1);
+  std::vector<std::string> places;
+  scanBuildLocation(tree.path("loc"), [&](const std::string& place, std::size_t) { places.push_back(place); },
+                    granted.clock, {}, options);
+  EXPECT_EQ(places, (std::vector<std::string>{"loc \u203A alpha", "loc \u203A alpha \u203A beta",
+                                              "loc \u203A alpha \u203A beta"}));
+}
+
+// A plain search by the same rules: every folder asked from scratch, skipping what the rules skip.
+std::set<std::string> referenceSearch(const std::string& root) {
+  static const std::set<std::string> skip{".git", "Library", "Applications", ".ssh", ".Trash"};
+  std::set<std::string> result;
+  std::filesystem::recursive_directory_iterator it(root), end;
+  for (; it != end; ++it) {
+    const auto& path = it->path();
+    std::string name = path.filename().string();
+    if (it->is_symlink() || !it->is_directory()) continue;
+    if (skip.contains(name)) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (auto match = matchBuildFolder(path.string())) {
+      result.insert(path.string().substr(root.size() + 1));
+      it.disable_recursion_pending();
+    } else if (name == "node_modules" || name == "Pods" || name.ends_with(".app")) {
+      it.disable_recursion_pending();
+    }
+  }
+  return result;
+}
+
+TEST_F(Scanner, FindsWhatAPlainSearchFinds) {
+  for (int p = 0; p < 6; ++p) {
+    const std::string project = "many/p" + std::to_string(p);
+    tree.file(project + "/package.json");
+    tree.folder(project + "/node_modules/a/node_modules/b");
+    tree.folder(project + "/src/dist");
+    if (p % 2) tree.file(project + "/ios/Podfile");
+    tree.folder(project + "/ios/Pods/x");
+    tree.file(project + "/swift/Package.swift");
+    tree.folder(project + "/swift/.build/debug");
+    tree.folder(project + "/swift/build");
+    tree.folder(project + "/DerivedData/App/Build");
+  }
+  std::set<std::string> expected;
+  for (const auto& path : referenceSearch(tree.path("many"))) expected.insert("many/" + path);
+  EXPECT_EQ(found(scan("many")), expected);
+  EXPECT_FALSE(expected.empty());
+}
+
+}  // namespace
+}  // namespace orvane

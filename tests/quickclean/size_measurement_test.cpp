@@ -1,0 +1,143 @@
+#include "quickclean/size_measurement.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "quickclean/target_catalogue.h"
+#include "support/review_fixture.h"
+
+namespace orvane {
+namespace {
+
+std::int64_t allocatedOf(const std::string& path) { return statPath(path)->allocated; }
+
+TEST(AllocatedSize, SumsRegularFilesCountsHardLinksTwiceAndNeverFollowsLinks) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  std::string a = tree.file("unit/a.bin", std::string(10'000, 'a'));
+  std::string b = tree.file("unit/.hidden/b.bin", std::string(5'000, 'b'));
+  std::string c = tree.file("unit/App.app/Contents/c.bin", std::string(70'000, 'c'));
+  tree.hardLink("unit/again.bin", "unit/a.bin");
+  tree.link("unit/elsewhere", test::testRoot());
+  tree.fifo("unit/pipe");
+  EXPECT_EQ(allocatedSize(tree.path("unit")), 2 * allocatedOf(a) + allocatedOf(b) + allocatedOf(c));
+  EXPECT_EQ(allocatedSize(a), allocatedOf(a));
+  tree.folder("empty");
+  EXPECT_EQ(allocatedSize(tree.path("empty")), 0);
+}
+
+TEST(AllocatedSize, IsIncompleteForLinksUngrantedMissingAndCancelled) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  tree.file("unit/a.bin", "a");
+  tree.link("link", "unit");
+  std::stop_source stop;
+  stop.request_stop();
+  EXPECT_EQ(allocatedSize(tree.path("link")), -1);
+  EXPECT_EQ(allocatedSize(tree.path("missing")), -1);
+  EXPECT_EQ(allocatedSize(tree.path("unit"), stop.get_token()), -1);
+  EXPECT_EQ(allocatedSize(test::testRoot()), -1);
+}
+
+TEST(AllocatedSize, MatchesAStraightforwardSumOfFileBlocks) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  for (int i = 0; i < 40; ++i)
+    tree.file("unit/d" + std::to_string(i % 7) + "/f" + std::to_string(i), std::string(static_cast<std::size_t>(i) * 997, 'x'));
+  std::int64_t reference = 0;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(tree.path("unit")))
+    if (entry.is_regular_file()) reference += allocatedOf(entry.path().string());
+  EXPECT_EQ(allocatedSize(tree.path("unit")), reference);
+}
+
+class AllocatedSizeLimit : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    granted = new test::GrantedTree("limit");
+    // Exactly 250,000 entries below the unit: 250 folders of 999 files.
+    for (int d = 0; d < 250; ++d) {
+      std::string folder = granted->tree.folder("unit/d" + std::to_string(d));
+      for (int f = 0; f < 999; ++f) ::close(::open((folder + "/" + std::to_string(f)).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    }
+  }
+  static void TearDownTestSuite() { delete granted; }
+  static test::GrantedTree* granted;
+};
+test::GrantedTree* AllocatedSizeLimit::granted = nullptr;
+
+TEST_F(AllocatedSizeLimit, ExactlyTheLimitIsMeasuredAndOneMoreIsIncomplete) {
+  EXPECT_EQ(allocatedSize(granted->tree.path("unit")), 0);
+  granted->tree.file("unit/one-more");
+  EXPECT_EQ(allocatedSize(granted->tree.path("unit")), -1);
+}
+
+class MeasureTarget : public ::testing::Test {
+ protected:
+  void SetUp() override { GrantedPaths::shared().replace({homeFolder()}); }
+  void TearDown() override {
+    GrantedPaths::shared().replace({});
+    for (const char* folder : {"Library", ".npm", ".gradle", ".cache"})
+      std::filesystem::remove_all(appendComponent(homeFolder(), folder));
+  }
+  std::string home(const std::string& relative) { return appendComponent(homeFolder(), relative); }
+  void write(const std::string& relative, std::size_t bytes) {
+    std::filesystem::create_directories(std::filesystem::path(home(relative)).parent_path());
+    ASSERT_TRUE(writeAtomically(home(relative), std::string(bytes, 'x')));
+  }
+  TargetMeasurement measure(const std::string& id) { return measureTarget(*TargetCatalogue::find(id), clock); }
+
+  SettableClock clock{std::chrono::system_clock::now() + std::chrono::hours(1)};
+};
+
+TEST_F(MeasureTarget, MissingLocationsMeasureZero) {
+  auto result = measure("derived");
+  EXPECT_EQ(result.id, "derived");
+  EXPECT_EQ(result.size, 0);
+  EXPECT_FALSE(result.issue);
+}
+
+TEST_F(MeasureTarget, SumsTheUnitsItAccepts) {
+  write("Library/Developer/Xcode/DerivedData/App-1/Build/x.o", 9000);
+  write("Library/Developer/Xcode/DerivedData/.DS_Store", 4000);
+  write(".npm/_cacache/index", 3000);
+  write(".gradle/caches/jars/a.jar", 3000);
+  auto derived = measure("derived");
+  EXPECT_EQ(derived.size, allocatedOf(home("Library/Developer/Xcode/DerivedData/App-1/Build/x.o")));
+  auto tools = measure("toolcache");
+  EXPECT_EQ(tools.size, allocatedOf(home(".npm/_cacache/index")) + allocatedOf(home(".gradle/caches/jars/a.jar")));
+  EXPECT_FALSE(tools.issue);
+}
+
+TEST_F(MeasureTarget, DoubtfulCategoriesGiveTheirIssue) {
+  std::filesystem::create_directories(home("Library/Developer/Xcode/DerivedData"));
+  ::symlink("/", home("Library/Developer/Xcode/DerivedData/root-link").c_str());
+  auto link = measure("derived");
+  EXPECT_EQ(link.size, -1);
+  EXPECT_EQ(link.issue, "Incomplete measurement \u2014 review a smaller folder");
+
+  test::FixtureTree elsewhere{"caches"};
+  std::filesystem::create_directories(home("Library"));
+  ::symlink(elsewhere.root().c_str(), home("Library/Caches").c_str());
+  EXPECT_EQ(measure("appcache").issue, "Redirected folder \u2014 inspect its actual location");
+
+  GrantedPaths::shared().replace({});
+  auto ungranted = measure("dotcache");
+  EXPECT_EQ(ungranted.size, -1);
+  EXPECT_EQ(ungranted.issue, "Folder access required");
+}
+
+TEST_F(MeasureTarget, AListingErrorIsItsDescription) {
+  write("Library/Developer/Xcode/DerivedData", 10);  // a file where a folder belongs
+  auto result = measure("derived");
+  EXPECT_EQ(result.size, -1);
+  EXPECT_EQ(result.issue, "Not a directory.");
+}
+
+}  // namespace
+}  // namespace orvane
