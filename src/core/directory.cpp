@@ -34,12 +34,13 @@ Result<Directory> Directory::open(const std::string& path, FinalLink finalLink) 
   return Directory(fd);
 }
 
-Directory::Directory(Directory&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+Directory::Directory(Directory&& other) noexcept : fd_(other.fd_), atStart_(other.atStart_) { other.fd_ = -1; }
 
 Directory& Directory::operator=(Directory&& other) noexcept {
   if (this != &other) {
     if (fd_ >= 0) ::close(fd_);
     fd_ = other.fd_;
+    atStart_ = other.atStart_;
     other.fd_ = -1;
   }
   return *this;
@@ -56,7 +57,8 @@ Result<Directory> Directory::openChild(std::string_view name) const {
 }
 
 Result<std::vector<DirEntry>> Directory::entries() const {
-  if (::lseek(fd_, 0, SEEK_SET) < 0) return FsError::fromErrno(errno);
+  if (!atStart_ && ::lseek(fd_, 0, SEEK_SET) < 0) return FsError::fromErrno(errno);
+  atStart_ = false;
   std::vector<DirEntry> list;
   alignas(8) char buffer[32768];
   for (;;) {

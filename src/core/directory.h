@@ -44,6 +44,7 @@ class Directory {
  private:
   explicit Directory(int fd) : fd_(fd) {}
   int fd_ = -1;
+  mutable bool atStart_ = true;  // a fresh descriptor needs no rewind before its first listing
 };
 
 }  // namespace orvane

@@ -29,16 +29,18 @@ std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
   std::size_t count = 0;
   std::int64_t total = 0;
   bool doubtful = false;
+  // Only regular files add anything, so only they are read (listings already tell types).
   enumerateTree(
-      forms.standardized, {.prefetchStat = true},
+      forms.standardized, {},
       [&](const EnumeratedEntry& entry) {
         if (++count > kSizeWalkEntryLimit || stop.stop_requested() || entry.statError)
           return doubtful = true, Visit::stop;
         resolvedEntry.resize(forms.resolved.size());
         resolvedEntry.append(entry.path, rootLength, std::string::npos);
         if (!grants.containsResolved(resolvedEntry)) return doubtful = true, Visit::stop;
-        if (entry.type == EntryType::regular && __builtin_add_overflow(total, entry.stat->allocated, &total))
-          return doubtful = true, Visit::stop;
+        if (entry.type != EntryType::regular) return Visit::proceed;
+        auto file = entry.stat ? Result<FileStat>(*entry.stat) : entry.parent.statChild(entry.name);
+        if (!file || __builtin_add_overflow(total, file->allocated, &total)) return doubtful = true, Visit::stop;
         return Visit::proceed;
       },
       [&](const std::string&, const FsError&) {
