@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace orvane {
+
+struct VolumeCapacity {
+  std::int64_t available = 0;
+  std::int64_t total = 0;
+  // Space the system would free for important work; Linux has no such figure.
+  std::optional<std::int64_t> availableForImportantUsage;
+};
+
+// What the host tells about mounted file systems.
+class VolumeHost {
+ public:
+  virtual ~VolumeHost() = default;
+  // The text of the mount table (/proc/self/mountinfo); empty when it cannot be read.
+  virtual std::string mountInfo() const = 0;
+  // Free and total bytes of the file system holding `path`; nothing when it cannot be read.
+  virtual std::optional<VolumeCapacity> capacity(const std::string& path) const = 0;
+  // Whether the block device behind a mount source is removable media.
+  virtual bool isRemovable(const std::string& source) const = 0;
+};
+
+}  // namespace orvane

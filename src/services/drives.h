@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/records.h"
+#include "platform/volumes.h"
+
+namespace orvane {
+
+inline constexpr std::int64_t kSmallestExternalDrive = 8'000'000'000;
+
+// Free and total space of the file system holding `path`; both 0 when they cannot be read.
+DiskInfo capacityOf(const VolumeHost& host, const std::string& path);
+
+// Attached drives the user can clean: not the root file system, not internal, local,
+// writable and at least 8,000,000,000 bytes; in the mount table's order.
+std::vector<std::string> externalVolumes(const VolumeHost& host);
+
+// "This Mac" (the home folder's drive) first, then one drive per external volume.
+std::vector<Drive> currentDrives(const VolumeHost& host);
+
+// "250 GB", "42.3 GB", "1234 GB".
+std::string gigabytesText(std::int64_t bytes);
+
+}  // namespace orvane
