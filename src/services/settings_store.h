@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The program's settings ("user defaults"). A value that is absent, or that cannot be read
+// as the type asked for, reads as nothing; it never disturbs the other keys.
+class SettingsStore {
+ public:
+  virtual ~SettingsStore() = default;
+  virtual std::optional<bool> readBool(const std::string& key) const = 0;
+  virtual std::optional<double> readDouble(const std::string& key) const = 0;
+  virtual void writeBool(const std::string& key, bool value) = 0;
+  virtual void writeDouble(const std::string& key, double value) = 0;
+};
+
+}  // namespace orvane
