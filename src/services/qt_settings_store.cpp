@@ -1,0 +1,54 @@
+#include "services/qt_settings_store.h"
+
+#include <cstdlib>
+
+#include "core/locations.h"
+#include "core/paths.h"
+
+namespace orvane {
+namespace {
+
+QString keyOf(const std::string& key) { return QString::fromStdString(key); }
+
+}  // namespace
+
+std::string settingsFilePath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string folder = config && config[0] == '/' ? std::string(config) : appendComponent(homeFolder(), ".config");
+  return appendComponent(folder, "orvane/orvane.conf");
+}
+
+QtSettingsStore::QtSettingsStore() : QtSettingsStore(settingsFilePath()) {}
+
+QtSettingsStore::QtSettingsStore(const std::string& file)
+    : settings_(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat)) {}
+
+std::optional<bool> QtSettingsStore::readBool(const std::string& key) const {
+  const QVariant value = settings_->value(keyOf(key));
+  if (!value.isValid()) return std::nullopt;
+  // INI files hold text: accept only what a boolean was written as.
+  const QString text = value.toString().trimmed().toLower();
+  if (text == QLatin1String("true")) return true;
+  if (text == QLatin1String("false")) return false;
+  return std::nullopt;
+}
+
+std::optional<double> QtSettingsStore::readDouble(const std::string& key) const {
+  const QVariant value = settings_->value(keyOf(key));
+  if (!value.isValid()) return std::nullopt;
+  bool ok = false;
+  const double number = value.toString().toDouble(&ok);
+  return ok ? std::optional(number) : std::nullopt;
+}
+
+void QtSettingsStore::writeBool(const std::string& key, bool value) {
+  settings_->setValue(keyOf(key), value);
+  settings_->sync();
+}
+
+void QtSettingsStore::writeDouble(const std::string& key, double value) {
+  settings_->setValue(keyOf(key), value);
+  settings_->sync();
+}
+
+}  // namespace orvane

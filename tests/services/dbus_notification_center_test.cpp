@@ -1,0 +1,125 @@
+#include "platform/dbus_notification_center.h"
+
+#include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QProcess>
+#include <QVariantMap>
+
+#include "support/qt_application.h"
+
+namespace orvane {
+namespace {
+
+struct ReceivedCall {
+  QString app;
+  quint32 replaces;
+  QString summary;
+  QString body;
+  QVariantMap hints;
+  qint32 timeout;
+};
+
+// A notification server the test registers on its own private bus, recording every call.
+class RecordingServer : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+ public:
+  std::vector<ReceivedCall> calls;
+
+ public slots:
+  quint32 Notify(const QString& app, quint32 replaces, const QString&, const QString& summary, const QString& body,
+                 const QStringList&, const QVariantMap& hints, qint32 timeout) {
+    calls.push_back({app, replaces, summary, body, hints, timeout});
+    return 100 + static_cast<quint32>(calls.size());
+  }
+  QStringList GetCapabilities() { return {QStringLiteral("body"), QStringLiteral("sound")}; }
+};
+
+// A private session bus, started for the test and stopped after it.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    daemon_.start(QStringLiteral("dbus-daemon"),
+                  {QStringLiteral("--config-file=/usr/share/dbus-1/session.conf"), QStringLiteral("--nofork"),
+                   QStringLiteral("--print-address=1")});
+    if (daemon_.waitForStarted(5000) && daemon_.waitForReadyRead(5000))
+      address_ = QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
+    QDBusConnection::disconnectFromBus(QStringLiteral("server"));
+    daemon_.kill();
+    daemon_.waitForFinished(5000);
+  }
+  bool running() const { return !address_.isEmpty(); }
+  QDBusConnection connect(const QString& name) { return QDBusConnection::connectToBus(address_, name); }
+
+ private:
+  QProcess daemon_;
+  QString address_;
+};
+
+class DBusNotifications : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::coreApplication();
+    if (!bus.running()) GTEST_SKIP() << "dbus-daemon cannot run here";
+  }
+  std::optional<std::string> post(DBusNotificationCenter& center, NotificationRequest request) {
+    bool done = false;
+    std::optional<std::string> outcome;
+    center.add(request, [&](const std::optional<std::string>& error) {
+      outcome = error;
+      done = true;
+    });
+    EXPECT_TRUE(test::waitUntil([&] { return done; }));
+    return outcome;
+  }
+
+  PrivateBus bus;
+};
+
+TEST_F(DBusNotifications, SendsTheRequestAndReplacesTheAlertShownForTheSameIdentifier) {
+  QDBusConnection server = bus.connect(QStringLiteral("server"));
+  RecordingServer recorder;
+  ASSERT_TRUE(server.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &recorder,
+                                    QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+  DBusNotificationCenter center(bus.connect(QStringLiteral("client")));
+  NotificationRequest request{"lastLowSpaceAlert-This Mac", "Your Mac is almost full", "Only 1 GB left.", true};
+  EXPECT_EQ(post(center, request), std::nullopt);
+  EXPECT_EQ(post(center, request), std::nullopt);
+  request.identifier = "lastLowSpaceAlert-Stick";
+  EXPECT_EQ(post(center, request), std::nullopt);
+
+  ASSERT_EQ(recorder.calls.size(), 3u);
+  EXPECT_EQ(recorder.calls[0].app, "Orvane");
+  EXPECT_EQ(recorder.calls[0].replaces, 0u);
+  EXPECT_EQ(recorder.calls[0].summary, "Your Mac is almost full");
+  EXPECT_EQ(recorder.calls[0].body, "Only 1 GB left.");
+  EXPECT_EQ(recorder.calls[0].timeout, -1);
+  EXPECT_EQ(recorder.calls[0].hints.value("sound-name").toString(), "message-new-instant");
+  EXPECT_EQ(recorder.calls[1].replaces, 101u) << "the id the server returned is sent back";
+  EXPECT_EQ(recorder.calls[2].replaces, 0u);
+
+  bool granted = false;
+  center.requestAuthorization([&](bool answer) { granted = answer; });
+  EXPECT_TRUE(granted);
+}
+
+TEST_F(DBusNotifications, WithoutAServiceTheRequestIsRefused) {
+  DBusNotificationCenter center(bus.connect(QStringLiteral("client")));
+  EXPECT_EQ(post(center, {"id", "title", "body", true}), "No notification service is running.");
+  bool granted = true;
+  center.requestAuthorization([&](bool answer) { granted = answer; });
+  EXPECT_FALSE(granted);
+}
+
+}  // namespace
+}  // namespace orvane
+
+#include "dbus_notification_center_test.moc"

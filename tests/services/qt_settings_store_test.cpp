@@ -1,0 +1,43 @@
+#include "services/qt_settings_store.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "core/file_system.h"
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+TEST(QtSettingsStore, LivesInTheConfigFolderAndKeepsValues) {
+  EXPECT_EQ(settingsFilePath(), std::string(std::getenv("XDG_CONFIG_HOME")) + "/orvane/orvane.conf");
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  {
+    QtSettingsStore store(file);
+    store.writeBool("lowSpaceNotifications", true);
+    store.writeDouble("lastLowSpaceAlert-This Mac", 1800000000.5);
+  }
+  QtSettingsStore again(file);
+  EXPECT_EQ(again.readBool("lowSpaceNotifications"), true);
+  EXPECT_EQ(again.readDouble("lastLowSpaceAlert-This Mac"), 1800000000.5);
+  EXPECT_EQ(again.readBool("missing"), std::nullopt);
+}
+
+TEST(QtSettingsStore, ADamagedFileReadsUnreadableValuesAsAbsentAndKeepsTheRest) {
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  ASSERT_TRUE(writeAtomically(file, "[General]\nlowSpaceNotifications=maybe\n\x01\x02 garbage ===\n"
+                                    "lastLowSpaceAlert-Stick=not a number\nlastLowSpaceAlert-Disk=12.5\n"));
+  QtSettingsStore store(file);
+  EXPECT_EQ(store.readBool("lowSpaceNotifications"), std::nullopt);
+  EXPECT_EQ(store.readDouble("lastLowSpaceAlert-Stick"), std::nullopt);
+  EXPECT_EQ(store.readDouble("lastLowSpaceAlert-Disk"), 12.5);
+  store.writeBool("lowSpaceNotifications", false);
+  EXPECT_EQ(QtSettingsStore(file).readDouble("lastLowSpaceAlert-Disk"), 12.5);
+  EXPECT_EQ(QtSettingsStore(file).readBool("lowSpaceNotifications"), false);
+}
+
+}  // namespace
+}  // namespace orvane
