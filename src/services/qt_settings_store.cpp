@@ -51,4 +51,24 @@ void QtSettingsStore::writeDouble(const std::string& key, double value) {
   settings_->sync();
 }
 
+std::optional<std::map<std::string, std::string>> QtSettingsStore::readDataMap(const std::string& key) const {
+  const QVariant value = settings_->value(keyOf(key));
+  if (!value.isValid() || value.typeId() != QMetaType::QVariantMap) return std::nullopt;
+  std::map<std::string, std::string> map;
+  const QVariantMap stored = value.toMap();
+  for (auto entry = stored.begin(); entry != stored.end(); ++entry) {
+    if (entry.value().typeId() != QMetaType::QByteArray) return std::nullopt;
+    map[entry.key().toStdString()] = entry.value().toByteArray().toStdString();
+  }
+  return map;
+}
+
+void QtSettingsStore::writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) {
+  QVariantMap stored;
+  for (const auto& [name, data] : value)
+    stored.insert(QString::fromStdString(name), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+  settings_->setValue(keyOf(key), stored);
+  settings_->sync();
+}
+
 }  // namespace orvane

@@ -19,6 +19,8 @@ class QtSettingsStore final : public SettingsStore {
   std::optional<double> readDouble(const std::string& key) const override;
   void writeBool(const std::string& key, bool value) override;
   void writeDouble(const std::string& key, double value) override;
+  std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const override;
+  void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override;
 
   QSettings& settings() { return *settings_; }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace orvane {
 
@@ -15,6 +15,9 @@ class SettingsStore {
   virtual std::optional<double> readDouble(const std::string& key) const = 0;
   virtual void writeBool(const std::string& key, bool value) = 0;
   virtual void writeDouble(const std::string& key, double value) = 0;
+  // A dictionary from text to bytes; nothing when it is not one, or holds anything but bytes.
+  virtual std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const = 0;
+  virtual void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) = 0;
 };
 
 }  // namespace orvane

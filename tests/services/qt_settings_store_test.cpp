@@ -39,5 +39,17 @@ TEST(QtSettingsStore, ADamagedFileReadsUnreadableValuesAsAbsentAndKeepsTheRest) 
   EXPECT_EQ(QtSettingsStore(file).readBool("lowSpaceNotifications"), false);
 }
 
+TEST(QtSettingsStore, KeepsDictionariesOfBytesAndRefusesAnythingElse) {
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  const std::map<std::string, std::string> bookmarks{{"/home/a/Projects", std::string("data\0\xFF\n", 7)}};
+  QtSettingsStore(file).writeDataMap("securityScopedBookmarks", bookmarks);
+  EXPECT_EQ(QtSettingsStore(file).readDataMap("securityScopedBookmarks"), bookmarks);
+  QtSettingsStore store(file);
+  store.writeDouble("securityScopedBookmarks", 3);
+  EXPECT_EQ(store.readDataMap("securityScopedBookmarks"), std::nullopt);
+  EXPECT_EQ(store.readDataMap("missing"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "platform/notifications.h"
@@ -23,6 +24,18 @@ class MemorySettings final : public SettingsStore {
   }
   void writeBool(const std::string& key, bool value) override { bools[key] = value; }
   void writeDouble(const std::string& key, double value) override { doubles[key] = value; }
+  std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const override {
+    if (damaged.contains(key)) return std::nullopt;
+    auto found = maps.find(key);
+    return found == maps.end() ? std::nullopt : std::optional(found->second);
+  }
+  void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override {
+    damaged.erase(key);
+    maps[key] = value;
+  }
+
+  std::map<std::string, std::map<std::string, std::string>> maps;
+  std::set<std::string> damaged;  // keys whose stored value is not a dictionary of bytes
 };
 
 // Accepts (or refuses) every request at once and remembers it.

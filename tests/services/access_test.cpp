@@ -1,0 +1,110 @@
+#include "services/access.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/granted_paths.h"
+#include "core/locations.h"
+#include "support/fake_services.h"
+#include "support/fixture_tree.h"
+#include "support/qt_application.h"
+
+namespace orvane {
+namespace {
+
+class FakePicker final : public FolderPicker {
+ public:
+  std::optional<std::string> answer;
+  std::vector<std::tuple<std::string, std::string, std::string>> asked;
+  std::optional<std::string> chooseFolder(const std::string& start, const std::string& message,
+                                          const std::string& prompt) override {
+    asked.emplace_back(start, message, prompt);
+    return answer;
+  }
+};
+
+class AccessTest : public ::testing::Test {
+ protected:
+  AccessTest() { test::coreApplication(); }
+  ~AccessTest() override { GrantedPaths::shared().replace({}); }
+  std::map<std::string, std::string> stored() { return settings.maps["securityScopedBookmarks"]; }
+
+  test::MemorySettings settings;
+  FakePicker picker;
+  Access access{settings, picker};
+  test::FixtureTree tree{"access"};
+};
+
+TEST_F(AccessTest, AddingGrantsOnceAndRootsStaySorted) {
+  tree.folder("b");
+  tree.folder("a/inner");
+  EXPECT_TRUE(access.add(tree.path("b")));
+  EXPECT_TRUE(access.add(tree.path("a")));
+  EXPECT_TRUE(access.add(tree.path("a")));
+  EXPECT_TRUE(access.add(tree.path("a/inner")));
+  EXPECT_EQ(access.roots(), (std::vector<std::string>{tree.path("a"), tree.path("b")}));
+  EXPECT_EQ(stored().size(), 2u) << "a folder inside a grant stores nothing, a second add nothing new";
+  EXPECT_EQ(GrantedPaths::shared().paths(), access.roots());
+  EXPECT_FALSE(access.add(tree.path("missing")));
+}
+
+TEST_F(AccessTest, LoadRestoresRenamedFoldersAndKeepsDeletedOnes) {
+  tree.folder("kept");
+  tree.folder("renamed");
+  tree.folder("deleted");
+  for (auto name : {"kept", "renamed", "deleted"}) ASSERT_TRUE(access.add(tree.path(name)));
+  const std::string oldData = stored().at(tree.path("renamed"));
+  std::filesystem::rename(tree.path("renamed"), tree.path("new name"));
+  std::filesystem::remove(tree.path("deleted"));
+
+  Access restarted{settings, picker};
+  restarted.load();
+  EXPECT_EQ(restarted.roots(), (std::vector<std::string>{tree.path("kept"), tree.path("new name")}));
+  auto after = stored();
+  EXPECT_EQ(after.size(), 3u);
+  EXPECT_TRUE(after.contains(tree.path("new name")));
+  EXPECT_FALSE(after.contains(tree.path("renamed")));
+  EXPECT_NE(after.at(tree.path("new name")), oldData) << "the stale bookmark is renewed";
+  EXPECT_TRUE(after.contains(tree.path("deleted"))) << "kept, to be tried again";
+  EXPECT_FALSE(GrantedPaths::shared().contains(tree.path("deleted")));
+}
+
+TEST_F(AccessTest, ValuesThatAreNotBookmarksGiveNoGrants) {
+  settings.maps["securityScopedBookmarks"] = {{"/x", "not bookmark data"}};
+  access.load();
+  EXPECT_TRUE(access.roots().empty());
+  settings.damaged.insert("securityScopedBookmarks");
+  access.load();
+  EXPECT_TRUE(access.roots().empty());
+}
+
+TEST_F(AccessTest, RemoveEndsTheGrant) {
+  tree.folder("a");
+  ASSERT_TRUE(access.add(tree.path("a")));
+  int changes = 0;
+  QObject::connect(&access, &Access::rootsChanged, [&] { ++changes; });
+  access.remove(tree.path("a"));
+  EXPECT_TRUE(access.roots().empty());
+  EXPECT_TRUE(stored().empty());
+  EXPECT_FALSE(GrantedPaths::shared().contains(tree.path("a/x")));
+  EXPECT_EQ(changes, 1);
+}
+
+TEST_F(AccessTest, ChoosingUsesThePickerWithItsPrompt) {
+  tree.folder("picked");
+  picker.answer = tree.path("picked");
+  EXPECT_EQ(access.choose(tree.root(), Access::kChooseMessage), tree.path("picked"));
+  EXPECT_EQ(std::get<2>(picker.asked[0]), "Allow Access");
+  picker.answer.reset();
+  EXPECT_EQ(access.choose(tree.root(), Access::kChooseMessage), std::nullopt);
+
+  access.requestHome();
+  EXPECT_EQ(std::get<0>(picker.asked.back()), homeFolder());
+  EXPECT_EQ(std::get<1>(picker.asked.back()),
+            "Orvane needs access to your home folder (home) to measure media previews, thumbnails and developer "
+            "caches. Click \u201CAllow Access\u201D. Nothing is changed without asking you.");
+}
+
+}  // namespace
+}  // namespace orvane
