@@ -34,11 +34,6 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
   return false;
 }
 
-WallTime wallTimeOf(const FileTime& time) {
-  return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::seconds(time.seconds) +
-                                                                  std::chrono::nanoseconds(time.nanos)));
-}
-
 class Scan {
  public:
   Scan(const std::string& location, const ScanProgress& progress, const Clock& clock, std::stop_token stop,
@@ -101,7 +96,7 @@ class Scan {
     if (auto match = matchBuildFolder(entry.path, &siblingNames(entry))) {
       if (!protectionReason(entry.path)) {
         auto stat = entry.parent.statChild(entry.name);
-        addFinding(entry.path, location_, *match, stat ? std::optional(wallTimeOf(stat->modified)) : std::nullopt);
+        addFinding(entry.path, location_, *match, stat ? std::optional(stat->modified.wallTime()) : std::nullopt);
       }
       return Visit::skipDescendants;
     }
@@ -148,7 +143,7 @@ class Scan {
     archive.kind = std::string(kArchiveKind);
     archive.verdict = Verdict::caution;
     auto stat = entry.parent.statChild(entry.name);
-    if (stat) archive.modified = wallTimeOf(stat->modified);
+    if (stat) archive.modified = stat->modified.wallTime();
     archive.selectable = true;
     archive.isArchive = true;
     result_.findings.push_back(std::move(archive));

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@ enum class EntryType : std::uint8_t { unknown, directory, regular, symlink, othe
 struct FileTime {
   std::int64_t seconds = 0;
   std::int64_t nanos = 0;
+
+  std::chrono::system_clock::time_point wallTime() const {
+    return std::chrono::system_clock::time_point(std::chrono::duration_cast<std::chrono::system_clock::duration>(
+        std::chrono::seconds(seconds) + std::chrono::nanoseconds(nanos)));
+  }
 
   friend bool operator==(const FileTime&, const FileTime&) = default;
 };

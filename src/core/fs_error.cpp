@@ -1,5 +1,6 @@
 #include "core/fs_error.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace orvane {
@@ -11,5 +12,7 @@ FsError FsError::fromErrno(int code) {
   sentence += '.';
   return FsError{code, std::move(sentence)};
 }
+
+bool FsError::isNoSuchFile() const { return code == ENOENT || code == ENOTDIR; }
 
 }  // namespace orvane

@@ -10,6 +10,9 @@ struct FsError {
   std::string description;
 
   static FsError fromErrno(int code);
+
+  // The item, or a folder on its way, does not exist.
+  bool isNoSuchFile() const;
 };
 
 }  // namespace orvane

@@ -14,7 +14,7 @@ std::optional<std::string> listLocation(const Target& target, const std::string&
   const std::string standard = standardized(location);
   if (resolved(standard) != standard) return std::string(sentences::redirectedCache);
   if (auto stat = statPath(standard); !stat) {
-    if (stat.error().code == ENOENT || stat.error().code == ENOTDIR) return std::nullopt;
+    if (stat.error().isNoSuchFile()) return std::nullopt;
     return stat.error().description;
   }
   if (target.kind == CleanKind::whole) {

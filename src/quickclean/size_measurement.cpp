@@ -11,8 +11,6 @@ namespace {
 
 constexpr std::int64_t kIncomplete = -1;
 
-bool isMissing(const FsError& error) { return error.code == ENOENT || error.code == ENOTDIR; }
-
 }  // namespace
 
 std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
@@ -58,7 +56,7 @@ TargetMeasurement measureTarget(const Target& target, const Clock& clock, std::s
     const std::string standard = standardized(location);
     if (resolved(standard) != standard) return failed(sentences::redirectedFolder);
     if (auto stat = statPath(standard); !stat) {
-      if (isMissing(stat.error())) continue;
+      if (stat.error().isNoSuchFile()) continue;
       return failed(stat.error().description);
     }
 

@@ -123,9 +123,7 @@ bool isMediaCacheFile(const std::string& file, const std::string& folder, MediaC
   if (resolved(standardFolder) != standardFolder) return false;
   auto stat = statPath(file);
   if (!stat || stat->type() != EntryType::regular) return false;
-  const auto modified = std::chrono::seconds(stat->modified.seconds) + std::chrono::nanoseconds(stat->modified.nanos);
-  const auto cutoff = (clock.now() - kMediaQuietPeriod).time_since_epoch();
-  if (!(modified < cutoff)) return false;
+  if (!(stat->modified.wallTime() < clock.now() - kMediaQuietPeriod)) return false;
   const std::string_view name = lastComponent(file);
   return media == MediaCache::thumbnails ? isThumbnailName(name) : isAdobeCacheName(name);
 }
