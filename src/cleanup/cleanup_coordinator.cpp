@@ -1,6 +1,5 @@
 #include "cleanup/cleanup_coordinator.h"
 
-#include <QMetaObject>
 #include <QThread>
 
 #include "cleanup/execution.h"
@@ -17,16 +16,6 @@ constexpr int kUserInitiatedPriority = QThread::HighPriority;
 
 const QString kInspecting = QStringLiteral("Inspecting every selected path\u2026");
 const QString kRechecking = QStringLiteral("Rechecking selected items\u2026");
-
-// Runs `work` on the main thread of `target`, unless the target is gone by then.
-template <class Work>
-void onMainThread(QObject* target, Work work) {
-  QMetaObject::invokeMethod(
-      target, [guard = QPointer<QObject>(target), work = std::move(work)]() mutable {
-        if (guard) work();
-      },
-      Qt::QueuedConnection);
-}
 
 }  // namespace
 
@@ -62,9 +51,8 @@ void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion)
       [this, generation = generation_, work, makeInput = std::move(makeInput)] {
         auto plan = makePlan(makeInput(), services_.apps, services_.clock, work->get_token());
         if (!plan) return;
-        onMainThread(this, [this, generation, work, plan = std::move(*plan)]() mutable {
-          publishPlan(generation, work, std::move(plan));
-        });
+        auto published = std::make_shared<CleanupPlan>(std::move(*plan));
+        mainThread_.post([this, generation, work, published] { publishPlan(generation, work, std::move(*published)); });
       },
       kUserInitiatedPriority);
 }
@@ -104,9 +92,9 @@ void CleanupCoordinator::confirmPlan(const std::set<std::string>& selected) {
   pool_.start(
       [this, kept = std::move(kept), blocked = std::move(blocked)]() mutable {
         TrashResult result = runCleanup(kept, std::move(blocked), services_, [this](std::size_t i, std::size_t n) {
-          onMainThread(this, [this, text = QString::fromStdString(sentences::progress(i, n))] { setStatus(text); });
+          mainThread_.post([this, text = QString::fromStdString(sentences::progress(i, n))] { setStatus(text); });
         });
-        onMainThread(this, [this, result = std::move(result)] { finishCleanup(result); });
+        mainThread_.post([this, result = std::move(result)] { finishCleanup(result); });
       },
       kUserInitiatedPriority);
 }

@@ -7,12 +7,12 @@
 //   followed by its signal.
 // - Work runs on the object's own thread pool through Qt-free logic functions, cancelled
 //   through a std::stop_source kept as the handle of the work in progress.
-// - Results come back with a queued call guarded by a QPointer, and are dropped when the
-//   run identifier (here `generation`) is no longer the one the work started with.
+// - Results come back through a MainThreadQueue owned by the object (so nothing arrives after
+//   it is gone), and are dropped when the run identifier (here `generation`) is no longer the
+//   one the work started with.
 // - Host services are injected, so tests drive the real object with fakes.
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QThreadPool>
 #include <functional>
@@ -24,6 +24,7 @@
 
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/cleanup_services.h"
+#include "cleanup/main_thread_queue.h"
 
 namespace orvane {
 
@@ -78,7 +79,8 @@ class CleanupCoordinator final : public QObject {
   std::shared_ptr<std::stop_source> work_;
   Completion completion_;
   Uuid generation_ = Uuid::random();
-  QThreadPool pool_;
+  MainThreadQueue mainThread_;
+  QThreadPool pool_;  // declared last: destroyed (and waited for) first
 };
 
 }  // namespace orvane

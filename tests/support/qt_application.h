@@ -5,10 +5,14 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <chrono>
+#include <cstdlib>
 
 namespace orvane::test {
 
 inline QCoreApplication& coreApplication() {
+  // Qt's own event dispatcher rather than GLib's: neither is instrumented for ThreadSanitizer,
+  // and Qt's is the smaller of the two.
+  ::setenv("QT_NO_GLIB", "1", 0);
   static int argc = 1;
   static char name[] = "orvane-tests";
   static char* argv[] = {name, nullptr};
