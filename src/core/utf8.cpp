@@ -18,4 +18,18 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out) {
   return length;
 }
 
+bool isValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    char32_t ignored;
+    const std::size_t length = decodeUtf8(text, i, ignored);
+    if (length == 0) return false;
+    i += length;
+  }
+  return true;
+}
+
 }  // namespace orvane

@@ -10,4 +10,6 @@ namespace orvane {
 // U+10FFFF are not).
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out);
 
+bool isValidUtf8(std::string_view text);
+
 }  // namespace orvane

@@ -4,6 +4,7 @@
 
 #include "core/locations.h"
 #include "core/paths.h"
+#include "core/utf8.h"
 
 namespace orvane {
 namespace {
@@ -67,6 +68,38 @@ void QtSettingsStore::writeDataMap(const std::string& key, const std::map<std::s
   QVariantMap stored;
   for (const auto& [name, data] : value)
     stored.insert(QString::fromStdString(name), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+  settings_->setValue(keyOf(key), stored);
+  settings_->sync();
+}
+
+std::optional<std::vector<std::string>> QtSettingsStore::readStringList(const std::string& key) const {
+  const QVariant value = settings_->value(keyOf(key));
+  if (!value.isValid()) return std::nullopt;
+  // One element reads back as a plain value from an INI file.
+  const QVariantList stored = value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList
+                                  ? value.toList()
+                                  : QVariantList{value};
+  std::vector<std::string> list;
+  for (const QVariant& element : stored) {
+    if (element.typeId() == QMetaType::QByteArray)
+      list.push_back(element.toByteArray().toStdString());
+    else if (element.typeId() == QMetaType::QString)
+      list.push_back(element.toString().toStdString());
+    else
+      return std::nullopt;
+  }
+  return list;
+}
+
+void QtSettingsStore::writeStringList(const std::string& key, const std::vector<std::string>& value) {
+  // Text where the bytes are UTF-8, so the file stays readable; raw bytes where they are not.
+  QVariantList stored;
+  for (const auto& element : value) {
+    if (isValidUtf8(element))
+      stored.push_back(QString::fromStdString(element));
+    else
+      stored.push_back(QByteArray(element.data(), static_cast<qsizetype>(element.size())));
+  }
   settings_->setValue(keyOf(key), stored);
   settings_->sync();
 }

@@ -21,6 +21,8 @@ class QtSettingsStore final : public SettingsStore {
   void writeDouble(const std::string& key, double value) override;
   std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const override;
   void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override;
+  std::optional<std::vector<std::string>> readStringList(const std::string& key) const override;
+  void writeStringList(const std::string& key, const std::vector<std::string>& value) override;
 
   QSettings& settings() { return *settings_; }
 

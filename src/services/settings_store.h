@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -18,6 +19,9 @@ class SettingsStore {
   // A dictionary from text to bytes; nothing when it is not one, or holds anything but bytes.
   virtual std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const = 0;
   virtual void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) = 0;
+  // A list of byte strings (paths); nothing when the value is not one.
+  virtual std::optional<std::vector<std::string>> readStringList(const std::string& key) const = 0;
+  virtual void writeStringList(const std::string& key, const std::vector<std::string>& value) = 0;
 };
 
 }  // namespace orvane

@@ -51,5 +51,20 @@ TEST(QtSettingsStore, KeepsDictionariesOfBytesAndRefusesAnythingElse) {
   EXPECT_EQ(store.readDataMap("missing"), std::nullopt);
 }
 
+TEST(QtSettingsStore, KeepsPathListsByteForByte) {
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  const std::vector<std::string> paths{"/home/u/Projects", "/home/u/caf\xE9 \xFF", "/home/u/a,b=c"};
+  QtSettingsStore(file).writeStringList("buildLocations", paths);
+  EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations"), paths);
+
+  QtSettingsStore(file).writeStringList("buildLocations", {"/only"});
+  EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations"), std::vector<std::string>{"/only"});
+  QtSettingsStore(file).writeStringList("buildLocations", {});
+  EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations").value_or(std::vector<std::string>{"x"}),
+            std::vector<std::string>{});
+  EXPECT_EQ(QtSettingsStore(file).readStringList("missing"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace orvane

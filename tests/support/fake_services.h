@@ -34,7 +34,16 @@ class MemorySettings final : public SettingsStore {
     maps[key] = value;
   }
 
+  std::optional<std::vector<std::string>> readStringList(const std::string& key) const override {
+    auto found = lists.find(key);
+    return found == lists.end() ? std::nullopt : std::optional(found->second);
+  }
+  void writeStringList(const std::string& key, const std::vector<std::string>& value) override {
+    lists[key] = value;
+  }
+
   std::map<std::string, std::map<std::string, std::string>> maps;
+  std::map<std::string, std::vector<std::string>> lists;
   std::set<std::string> damaged;  // keys whose stored value is not a dictionary of bytes
 };
 
