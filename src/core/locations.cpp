@@ -47,6 +47,14 @@ const std::string& dataHome() {
   return folder;
 }
 
+const std::string& configHome() {
+  static const std::string folder = [] {
+    if (const char* config = absoluteVariable("XDG_CONFIG_HOME")) return standardized(config);
+    return appendComponent(homeFolder(), ".config");
+  }();
+  return folder;
+}
+
 const std::string& processHome() {
   static const std::string folder = [] {
     std::string path = appendComponent(dataHome(), "orvane");

@@ -17,6 +17,8 @@ const std::string& processHome();
 const std::string& trashFolder();
 // $XDG_DATA_HOME when absolute, else homeFolder/.local/share.
 const std::string& dataHome();
+// $XDG_CONFIG_HOME when absolute, else homeFolder/.config.
+const std::string& configHome();
 // The login name of the current user.
 const std::string& userName();
 // The folder holding the running program, standardized and resolved.

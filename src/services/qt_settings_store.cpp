@@ -1,7 +1,5 @@
 #include "services/qt_settings_store.h"
 
-#include <cstdlib>
-
 #include "core/locations.h"
 #include "core/paths.h"
 #include "core/utf8.h"
@@ -13,11 +11,7 @@ QString keyOf(const std::string& key) { return QString::fromStdString(key); }
 
 }  // namespace
 
-std::string settingsFilePath() {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string folder = config && config[0] == '/' ? std::string(config) : appendComponent(homeFolder(), ".config");
-  return appendComponent(folder, "orvane/orvane.conf");
-}
+std::string settingsFilePath() { return appendComponent(configHome(), "orvane/orvane.conf"); }
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(settingsFilePath()) {}
 
