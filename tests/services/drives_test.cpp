@@ -2,32 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <set>
-
 #include "core/locations.h"
 #include "platform/linux_volumes.h"
 #include "services/mount_info.h"
+#include "support/fake_volumes.h"
 
 namespace orvane {
 namespace {
 
-class FakeVolumes final : public VolumeHost {
- public:
-  std::string table;
-  std::map<std::string, VolumeCapacity> capacities;
-  std::set<std::string> removable;
-  mutable std::vector<std::string> asked;
-
-  std::string mountInfo() const override { return table; }
-  std::optional<VolumeCapacity> capacity(const std::string& path) const override {
-    asked.push_back(path);
-    auto found = capacities.find(path);
-    if (found == capacities.end()) return std::nullopt;
-    return found->second;
-  }
-  bool isRemovable(const std::string& source) const override { return removable.contains(source); }
-};
+using test::FakeVolumes;
 
 // Recorded from a Debian 12 desktop with a few things attached (fields shortened).
 const std::string kTable =

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/volumes.h"
+
+namespace orvane::test {
+
+// A mount table and capacities given by the test; remembers which paths were asked about.
+class FakeVolumes final : public VolumeHost {
+ public:
+  std::string table;
+  std::map<std::string, VolumeCapacity> capacities;
+  std::set<std::string> removable;
+  mutable std::vector<std::string> asked;
+
+  std::string mountInfo() const override { return table; }
+  std::optional<VolumeCapacity> capacity(const std::string& path) const override {
+    asked.push_back(path);
+    auto found = capacities.find(path);
+    if (found == capacities.end()) return std::nullopt;
+    return found->second;
+  }
+  bool isRemovable(const std::string& source) const override { return removable.contains(source); }
+};
+
+}  // namespace orvane::test
