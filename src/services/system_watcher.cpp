@@ -5,12 +5,14 @@
 
 #include <QDBusConnection>
 #include <algorithm>
+#include <iterator>
+#include <vector>
 
 #include "services/mount_info.h"
 
 namespace orvane {
 
-SystemWatcher::SystemWatcher(const VolumeHost& volumes, QObject* parent) : QObject(parent), volumes_(volumes) {
+SystemWatcher::SystemWatcher(const VolumeHost& volumes, QObject* parent) : SystemEvents(parent), volumes_(volumes) {
   known_ = mountPoints();
   mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
   if (mountTable_ >= 0) {
@@ -41,10 +43,11 @@ void SystemWatcher::mountTableChanged() {
   while (::read(mountTable_, buffer, sizeof buffer) > 0) {
   }
   std::set<std::string> now = mountPoints();
-  const bool added = std::any_of(now.begin(), now.end(), [this](const auto& point) { return !known_.contains(point); });
+  std::vector<std::string> added;
+  std::copy_if(now.begin(), now.end(), std::back_inserter(added), [this](const auto& point) { return !known_.contains(point); });
   const bool removed = std::any_of(known_.begin(), known_.end(), [&now](const auto& point) { return !now.contains(point); });
   known_ = std::move(now);
-  if (added) emit mounted();
+  for (const auto& point : added) emit mounted(QByteArray(point.data(), static_cast<qsizetype>(point.size())));
   if (removed) emit unmounted();
 }
 

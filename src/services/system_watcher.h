@@ -11,20 +11,16 @@
 #include <string>
 
 #include "platform/volumes.h"
+#include "services/system_events.h"
 
 namespace orvane {
 
-class SystemWatcher final : public QObject {
+class SystemWatcher final : public SystemEvents {
   Q_OBJECT
 
  public:
   explicit SystemWatcher(const VolumeHost& volumes, QObject* parent = nullptr);
   ~SystemWatcher() override;
-
- signals:
-  void mounted();
-  void unmounted();
-  void woke();
 
  public slots:
   // logind's PrepareForSleep: false means the machine has resumed.

@@ -7,22 +7,14 @@
 #include "core/granted_paths.h"
 #include "core/locations.h"
 #include "support/fake_services.h"
+#include "support/fake_picker.h"
 #include "support/fixture_tree.h"
 #include "support/qt_application.h"
 
 namespace orvane {
 namespace {
 
-class FakePicker final : public FolderPicker {
- public:
-  std::optional<std::string> answer;
-  std::vector<std::tuple<std::string, std::string, std::string>> asked;
-  std::optional<std::string> chooseFolder(const std::string& start, const std::string& message,
-                                          const std::string& prompt) override {
-    asked.emplace_back(start, message, prompt);
-    return answer;
-  }
-};
+using test::FakePicker;
 
 class AccessTest : public ::testing::Test {
  protected:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <vector>
 
 #include "platform/running_applications.h"
@@ -10,7 +11,7 @@ namespace orvane::test {
 class FakeRunningApplications final : public RunningApplications {
  public:
   std::vector<RunningApplication> apps;
-  mutable int reads = 0;
+  mutable std::atomic<int> reads = 0;
 
   std::vector<RunningApplication> current() const override {
     ++reads;

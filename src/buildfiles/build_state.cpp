@@ -1,0 +1,251 @@
+#include "buildfiles/build_state.h"
+
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+
+#include "buildfiles/build_location_scanner.h"
+#include "buildfiles/build_locations.h"
+#include "buildfiles/scan_results.h"
+#include "cleanup/published.h"
+#include "cleanup/task_group.h"
+#include "core/file_system.h"
+#include "core/granted_paths.h"
+#include "core/paths.h"
+#include "quickclean/size_measurement.h"
+
+namespace orvane {
+namespace {
+
+// A scan is what the user is waiting for when they look at Build Files.
+constexpr int kUserInitiatedPriority = QThread::HighPriority;
+
+QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
+
+bool hasPath(const std::vector<std::string>& locations, const std::string& location) {
+  const std::string path = standardized(location);
+  return std::any_of(locations.begin(), locations.end(),
+                     [&path](const std::string& existing) { return standardized(existing) == path; });
+}
+
+}  // namespace
+
+BuildState::BuildState(BuildStateServices services, BuildStateTimings timings, QObject* parent)
+    : QObject(parent), services_(services) {
+  locations_ = loadLocations();
+  pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));  // size walks mostly wait on the disk
+
+  // Later changes of the grants only: the current list is what the locations were loaded against.
+  connect(&services_.access, &Access::rootsChanged, this, &BuildState::refreshLocations, Qt::QueuedConnection);
+
+  firstScan_.setSingleShot(true);
+  connect(&firstScan_, &QTimer::timeout, this, &BuildState::scan);
+  firstScan_.start(timings.firstScanDelay);
+
+  connect(&rescan_, &QTimer::timeout, this, &BuildState::rescanWhenIdle);
+  rescan_.start(timings.rescanInterval);
+
+  connect(&services_.events, &SystemEvents::mounted, this, &BuildState::volumeMounted, Qt::QueuedConnection);
+}
+
+BuildState::~BuildState() {
+  if (task_) task_->request_stop();
+  pool_.waitForDone();
+}
+
+void BuildState::waitForWork() { pool_.waitForDone(); }
+
+std::vector<std::string> BuildState::loadLocations() const {
+  auto stored = services_.settings.readStringList(kLocationsKey);
+  if (!stored || stored->empty()) return defaultBuildLocations(services_.volumes);
+  return *stored;
+}
+
+void BuildState::saveLocations() {
+  std::vector<std::string> unique;
+  for (const auto& location : locations_)
+    if (!hasPath(unique, location)) unique.push_back(location);
+  setLocations(unique);
+  services_.settings.writeStringList(kLocationsKey, unique);
+}
+
+void BuildState::addLocation(const std::string& folder) {
+  if (!GrantedPaths::shared().contains(folder) && !services_.access.add(folder)) return;
+  if (!existence(folder).isDirectory || hasPath(locations_, folder)) return;
+  auto locations = locations_;
+  locations.push_back(folder);
+  setLocations(std::move(locations));
+  saveLocations();
+}
+
+void BuildState::removeLocation(const std::string& folder) {
+  const std::string path = standardized(folder);
+  auto locations = locations_;
+  std::erase_if(locations, [&path](const std::string& location) { return standardized(location) == path; });
+  setLocations(std::move(locations));
+  saveLocations();
+}
+
+void BuildState::useDefaultLocations() {
+  setLocations(defaultBuildLocations(services_.volumes));
+  saveLocations();
+}
+
+void BuildState::refreshLocations() {
+  auto locations = locations_;
+  for (auto& location : defaultBuildLocations(services_.volumes))
+    if (!hasPath(locations, location)) locations.push_back(std::move(location));
+  std::erase_if(locations, [](const std::string& location) { return !GrantedPaths::shared().contains(location); });
+  setLocations(std::move(locations));
+  saveLocations();
+  if (!working_) scan();
+}
+
+void BuildState::setSelected(std::set<Uuid> selected) { publish(this, selected_, std::move(selected), &BuildState::selectedChanged); }
+
+std::int64_t BuildState::selectedBytes() const {
+  std::int64_t total = 0;
+  for (const auto& finding : findings_)
+    if (selected_.contains(finding.id) && finding.size > 0) total += finding.size;
+  return total;
+}
+
+void BuildState::scan() {
+  if (task_) task_->request_stop();
+  task_.reset();
+  scanID_ = Uuid::random();
+  setFindings({});
+  setSelected({});
+  publish(this, result_, std::nullopt, &BuildState::resultChanged);
+  publish(this, scanIssues_, std::vector<std::string>{}, &BuildState::scanIssuesChanged);
+  publish(this, scanning_, true, &BuildState::scanningChanged);
+  setStatus(text(sentences::lookingForBuildFiles));
+
+  if (locations_.empty()) setLocations(defaultBuildLocations(services_.volumes));  // not saved
+  AvailableLocations locations = availableBuildLocations(locations_);
+  publish(this, scanIssues_, locations.issues, &BuildState::scanIssuesChanged);
+  if (locations.available.empty()) {
+    publish(this, scanning_, false, &BuildState::scanningChanged);
+    setStatus({});
+    return;
+  }
+  auto work = std::make_shared<std::stop_source>();
+  task_ = work;
+  pool_.start([this, id = scanID_, work, available = std::move(locations.available),
+               issues = std::move(locations.issues)]() mutable { runScan(id, work, available, std::move(issues)); },
+              kUserInitiatedPriority);
+}
+
+void BuildState::forScan(const Uuid& id, std::function<void()> update) {
+  mainThread_.post([this, id, update = std::move(update)] {
+    if (scanID_ == id) update();
+  });
+}
+
+void BuildState::runScan(const Uuid& id, const Work& work, const std::vector<std::string>& available,
+                         std::vector<std::string> issues) {
+  const std::stop_token stop = work->get_token();
+  std::vector<Finding> all;
+  for (const auto& location : available) {
+    if (stop.stop_requested()) return;
+    forScan(id, [this, status = text(sentences::lookingIn(lastComponent(location)))] { setStatus(status); });
+    const std::size_t earlier = all.size();
+    ScanResult result = scanBuildLocation(
+        location,
+        [this, id, earlier](const std::string& place, std::size_t found) {
+          forScan(id, [this, status = text(sentences::lookingInWithCount(place, earlier + found))] {
+            if (scanning_) setStatus(status);
+          });
+        },
+        services_.clock, stop);
+    std::move(result.findings.begin(), result.findings.end(), std::back_inserter(all));
+    std::move(result.issues.begin(), result.issues.end(), std::back_inserter(issues));
+  }
+  if (stop.stop_requested()) return;
+  auto merged = std::make_shared<std::vector<Finding>>(mergeFindings(std::move(all)));
+  auto allIssues = std::make_shared<std::vector<std::string>>(std::move(issues));
+  forScan(id, [this, id, work, merged, allIssues] { measureFindings(id, work, std::move(*merged), std::move(*allIssues)); });
+}
+
+void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged,
+                                 std::vector<std::string> issues) {
+  const std::size_t count = merged.size();
+  std::vector<std::function<std::pair<Uuid, std::int64_t>()>> jobs;
+  for (const auto& finding : merged)
+    jobs.push_back([id = finding.id, url = finding.url, stop = work->get_token()] {
+      return std::pair(id, allocatedSize(url, stop));
+    });
+  setFindings(std::move(merged));
+  publish(this, scanIssues_, std::move(issues), &BuildState::scanIssuesChanged);
+  setStatus(text(sentences::measuringItems(count)));
+
+  auto arrived = std::make_shared<std::size_t>(0);
+  startTaskGroup<std::pair<Uuid, std::int64_t>>(
+      pool_, mainThread_, std::move(jobs),
+      [this, id, count, arrived](std::pair<Uuid, std::int64_t> measured) {
+        ++*arrived;
+        if (scanID_ != id) return;
+        auto finding = std::find_if(findings_.begin(), findings_.end(),
+                                    [&measured](const Finding& f) { return f.id == measured.first; });
+        if (finding != findings_.end()) {
+          finding->size = measured.second;
+          emit findingsChanged();
+        }
+        setStatus(text(sentences::measuringItem(*arrived, count)));
+      },
+      [this, id] { finishScan(id); });
+}
+
+void BuildState::finishScan(const Uuid& id) {
+  if (scanID_ != id) return;
+  setFindings(finishFindings(std::move(findings_)));
+  setSelected({});
+  publish(this, scanning_, false, &BuildState::scanningChanged);
+  setStatus({});
+  publish(this, lastScan_, std::optional(services_.clock.now()), &BuildState::lastScanChanged);
+  task_.reset();
+}
+
+void BuildState::reviewSelected() {
+  std::vector<CleanupRequest> requests;
+  for (const auto& finding : findings_)
+    if (selected_.contains(finding.id) && finding.selectable && !finding.isArchive)
+      requests.push_back({finding.url, finding.location, BuildRule{finding.kind}});
+  services_.coordinator.startReview([requests] { return CleanupInput{requests, {}}; },
+                                    [self = QPointer<BuildState>(this)](const TrashResult& result) {
+                                      if (self) self->applyCleanupResult(result);
+                                    });
+}
+
+void BuildState::applyCleanupResult(const TrashResult& result) {
+  publish(this, result_, std::optional(result), &BuildState::resultChanged);
+  setSelected({});
+  auto findings = findings_;
+  std::erase_if(findings, [](const Finding& finding) { return !existence(finding.url).exists; });
+  setFindings(std::move(findings));
+}
+
+void BuildState::volumeMounted(const QByteArray& mountPoint) {
+  services_.access.load();
+  const std::string volume = mountPoint.toStdString();
+  const bool holdsLocation = std::any_of(locations_.begin(), locations_.end(),
+                                         [&volume](const std::string& location) { return isInside(location, volume); });
+  if (holdsLocation) rescanWhenIdle();
+}
+
+void BuildState::rescanWhenIdle() {
+  if (!scanning_ && !working_) scan();
+}
+
+void BuildState::setLocations(std::vector<std::string> locations) {
+  publish(this, locations_, std::move(locations), &BuildState::locationsChanged);
+}
+
+void BuildState::setFindings(std::vector<Finding> findings) {
+  findings_ = std::move(findings);
+  emit findingsChanged();
+}
+
+void BuildState::setStatus(const QString& status) { publish(this, status_, status, &BuildState::statusChanged); }
+
+}  // namespace orvane

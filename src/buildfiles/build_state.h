@@ -1,0 +1,125 @@
+#pragma once
+
+// The observable state of the build-file search: the user's locations (kept in the settings),
+// the findings of the last scan with their sizes, the selection, and a one-line status while
+// a scan runs. Rescans itself when grants or drives change and every six hours. Follows the
+// model pattern described in cleanup/cleanup_coordinator.h; `scanID` identifies the scan
+// whose results may still be published.
+
+#include <QObject>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_coordinator.h"
+#include "cleanup/main_thread_queue.h"
+#include "core/clock.h"
+#include "core/records.h"
+#include "platform/volumes.h"
+#include "services/access.h"
+#include "services/settings_store.h"
+#include "services/system_events.h"
+
+namespace orvane {
+
+struct BuildStateServices {
+  SettingsStore& settings;
+  Access& access;
+  const VolumeHost& volumes;
+  const Clock& clock;
+  CleanupCoordinator& coordinator;
+  SystemEvents& events;
+};
+
+struct BuildStateTimings {
+  std::chrono::milliseconds firstScanDelay = std::chrono::seconds(3);
+  std::chrono::milliseconds rescanInterval = std::chrono::hours(6);
+};
+
+class BuildState final : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr const char* kLocationsKey = "buildLocations";
+
+  explicit BuildState(BuildStateServices services, BuildStateTimings timings = {}, QObject* parent = nullptr);
+  ~BuildState() override;
+
+  const std::vector<std::string>& locations() const { return locations_; }
+  const std::vector<Finding>& findings() const { return findings_; }
+  const std::set<Uuid>& selected() const { return selected_; }
+  bool scanning() const { return scanning_; }
+  const QString& status() const { return status_; }
+  const std::optional<TrashResult>& result() const { return result_; }
+  bool working() const { return working_; }
+  const std::vector<std::string>& scanIssues() const { return scanIssues_; }
+  const std::optional<WallTime>& lastScan() const { return lastScan_; }
+
+  void scan();
+  void saveLocations();
+  void addLocation(const std::string& folder);
+  void removeLocation(const std::string& folder);
+  void useDefaultLocations();
+  void setSelected(std::set<Uuid> selected);
+  std::int64_t selectedBytes() const;
+  void reviewSelected();
+  void refreshLocations();
+
+  // Waits for background work to finish (for tests and shutdown).
+  void waitForWork();
+
+ signals:
+  void locationsChanged();
+  void findingsChanged();
+  void selectedChanged();
+  void scanningChanged();
+  void statusChanged();
+  void resultChanged();
+  void workingChanged();
+  void scanIssuesChanged();
+  void lastScanChanged();
+
+ private:
+  using Work = std::shared_ptr<std::stop_source>;
+
+  std::vector<std::string> loadLocations() const;
+  void runScan(const Uuid& id, const Work& work, const std::vector<std::string>& available,
+               std::vector<std::string> issues);
+  void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues);
+  void finishScan(const Uuid& id);
+  void applyCleanupResult(const TrashResult& result);
+  void volumeMounted(const QByteArray& mountPoint);
+  void rescanWhenIdle();
+  // Runs `update` on the main thread if the scan `id` is still the current one.
+  void forScan(const Uuid& id, std::function<void()> update);
+
+  void setLocations(std::vector<std::string> locations);
+  void setFindings(std::vector<Finding> findings);
+  void setStatus(const QString& status);
+
+  BuildStateServices services_;
+  std::vector<std::string> locations_;
+  std::vector<Finding> findings_;
+  std::set<Uuid> selected_;
+  bool scanning_ = false;
+  QString status_;
+  std::optional<TrashResult> result_;
+  bool working_ = false;
+  Work task_;
+  Uuid scanID_ = Uuid::random();
+  std::vector<std::string> scanIssues_;
+  std::optional<WallTime> lastScan_;
+  QTimer firstScan_;
+  QTimer rescan_;
+  MainThreadQueue mainThread_;
+  QThreadPool pool_;  // declared last: destroyed (and waited for) first
+};
+
+}  // namespace orvane

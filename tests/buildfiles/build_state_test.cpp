@@ -1,0 +1,220 @@
+#include "buildfiles/build_state.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/file_system.h"
+#include "support/model_fixture.h"
+
+namespace orvane {
+namespace {
+
+using test::waitUntil;
+
+// Far enough away that only the tests that want a timer see one fire.
+constexpr BuildStateTimings kNoTimers{std::chrono::hours(1), std::chrono::hours(1)};
+
+class BuildStateTest : public ::testing::Test {
+ protected:
+  ~BuildStateTest() override {
+    if (state) state->waitForWork();
+  }
+
+  // A JavaScript project whose node_modules holds `bytes` bytes of real data.
+  std::string project(const std::string& relative, std::size_t bytes) {
+    fixture.tree.file(relative + "/package.json", "{}");
+    fixture.tree.file(relative + "/node_modules/lib/index.js", std::string(bytes, 'x'));
+    return fixture.tree.path(relative + "/node_modules");
+  }
+
+  void start(std::vector<std::string> saved, BuildStateTimings timings = kNoTimers) {
+    if (!saved.empty()) fixture.settings.lists[BuildState::kLocationsKey] = std::move(saved);
+    state = std::make_unique<BuildState>(
+        BuildStateServices{fixture.settings, fixture.access, fixture.volumes, fixture.clock, fixture.coordinator,
+                           fixture.events},
+        timings);
+    QObject::connect(state.get(), &BuildState::statusChanged,
+                     [this] { statuses.push_back(state->status().toStdString()); });
+    QObject::connect(state.get(), &BuildState::scanningChanged, [this] { scansFinished += !state->scanning(); });
+  }
+
+  bool scanDone() {
+    return waitUntil([&] { return !state->scanning(); }) && (state->waitForWork(), test::drainEvents(), true);
+  }
+
+  std::vector<std::string> findingURLs() const {
+    std::vector<std::string> urls;
+    for (const auto& finding : state->findings()) urls.push_back(finding.url);
+    return urls;
+  }
+
+  test::ModelFixture fixture{"builds"};
+  std::unique_ptr<BuildState> state;
+  std::vector<std::string> statuses;
+  int scansFinished = 0;
+};
+
+TEST_F(BuildStateTest, AScanFindsMeasuresFiltersAndSortsWithItsStatusTexts) {
+  const std::string big = project("work/big", 3'000'000);
+  const std::string medium = project("work/medium", 1'500'000);
+  project("work/tiny", 10);
+  start({fixture.tree.path("work")});
+
+  state->scan();
+  EXPECT_TRUE(state->scanning());
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(findingURLs(), (std::vector<std::string>{big, medium}));
+  EXPECT_GE(state->findings()[0].size, 3'000'000);
+  EXPECT_TRUE(state->scanIssues().empty());
+  EXPECT_EQ(state->status(), "");
+  EXPECT_EQ(state->lastScan(), fixture.clock.now());
+  EXPECT_EQ(scansFinished, 1);
+
+  ASSERT_GE(statuses.size(), 6u);
+  EXPECT_EQ(statuses[0], "Looking for build files\u2026");
+  EXPECT_EQ(statuses[1], "Looking in work\u2026");
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Measuring 3 items\u2026"), statuses.end());
+  EXPECT_EQ(statuses[statuses.size() - 2], "Measuring 3 of 3\u2026");
+  EXPECT_EQ(statuses.back(), "");
+}
+
+TEST_F(BuildStateTest, TwoScansInARowLeaveOnlyTheSecondScansResults) {
+  project("first/app", 2'000'000);
+  const std::string second = project("second/app", 2'000'000);
+  start({fixture.tree.path("first")});
+  state->scan();
+  state->removeLocation(fixture.tree.path("first"));
+  state->addLocation(fixture.tree.path("second"));
+  const std::size_t secondStart = statuses.size();
+  state->scan();
+  ASSERT_TRUE(scanDone());
+
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{second});
+  EXPECT_EQ(scansFinished, 1);
+  for (std::size_t i = secondStart; i < statuses.size(); ++i)
+    EXPECT_EQ(statuses[i].find("first"), std::string::npos) << statuses[i];
+  EXPECT_EQ(fixture.settings.lists[BuildState::kLocationsKey], std::vector<std::string>{fixture.tree.path("second")});
+}
+
+TEST_F(BuildStateTest, LocationsThatContainEachOtherGiveEachFindingOnce) {
+  const std::string modules = project("work/app", 2'000'000);
+  start({fixture.tree.path("work"), fixture.tree.path("work/app")});
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+}
+
+TEST_F(BuildStateTest, AFindingWhoseMeasurementFailsStaysUnselectableAndUnknown) {
+  const std::string modules = project("work/app", 2'000'000);
+  start({fixture.tree.path("work")});
+  // The folder disappears between the search and its measurement.
+  QObject::connect(state.get(), &BuildState::statusChanged, [&] {
+    if (state->status().startsWith("Measuring 1 items")) std::filesystem::remove_all(modules);
+  });
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  ASSERT_EQ(state->findings().size(), 1u);
+  const Finding& finding = state->findings()[0];
+  EXPECT_EQ(finding.size, -1);
+  EXPECT_FALSE(finding.selectable);
+  EXPECT_EQ(finding.verdict, Verdict::unknown);
+  EXPECT_EQ(finding.what, "Incomplete measurement. Scan again or choose a smaller folder.");
+}
+
+TEST_F(BuildStateTest, UnavailableLocationsAreReportedAndKept) {
+  const std::string deleted = fixture.tree.path("deleted");
+  test::FixtureTree outside("outside", test::testRoot());
+  start({deleted, outside.root()});
+  state->scan();
+  EXPECT_FALSE(state->scanning()) << "nothing to scan ends the scan at once";
+  EXPECT_EQ(state->scanIssues(), (std::vector<std::string>{"Unavailable or missing access: " + deleted,
+                                                           "Unavailable or missing access: " + outside.root()}));
+  EXPECT_EQ(state->locations(), (std::vector<std::string>{deleted, outside.root()}));
+  EXPECT_EQ(state->lastScan(), std::nullopt);
+}
+
+TEST_F(BuildStateTest, WithoutGrantsThereIsNothingToScanUntilAccessIsGiven) {
+  fixture.access.remove(fixture.tree.root());
+  start({});
+  EXPECT_TRUE(state->locations().empty());
+  state->scan();
+  EXPECT_FALSE(state->scanning());
+
+  const std::string modules = project("work/app", 2'000'000);
+  fixture.access.add(fixture.tree.path("work"));
+  ASSERT_TRUE(waitUntil([&] { return !state->locations().empty(); }));
+  EXPECT_EQ(state->locations(), std::vector<std::string>{fixture.tree.path("work")});
+  EXPECT_TRUE(state->scanning()) << "a grant change rescans";
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+
+  fixture.access.remove(fixture.tree.path("work"));
+  ASSERT_TRUE(waitUntil([&] { return state->locations().empty(); }));
+  EXPECT_TRUE(fixture.settings.lists[BuildState::kLocationsKey].empty());
+  ASSERT_TRUE(scanDone());
+}
+
+TEST_F(BuildStateTest, AddingAndRemovingLocationsKeepsOnePathEachAndSavesThem) {
+  const std::string a = fixture.tree.folder("a");
+  const std::string b = fixture.tree.folder("b");
+  start({a});
+  state->addLocation(b + "/");
+  state->addLocation(a);
+  state->addLocation(fixture.tree.path("missing"));
+  test::FixtureTree outside("outside", test::testRoot());
+  state->addLocation(fixture.tree.file("file"));
+  EXPECT_EQ(state->locations(), (std::vector<std::string>{a, b + "/"}));
+  EXPECT_EQ(fixture.settings.lists[BuildState::kLocationsKey], (std::vector<std::string>{a, b + "/"}));
+  state->removeLocation(b);
+  EXPECT_EQ(state->locations(), std::vector<std::string>{a});
+  EXPECT_EQ(fixture.settings.lists[BuildState::kLocationsKey], std::vector<std::string>{a});
+}
+
+TEST_F(BuildStateTest, TheFirstScanRunsByItselfAndAMountRescansItsLocations) {
+  const std::string modules = project("drive/app", 2'000'000);
+  start({fixture.tree.path("drive")}, {std::chrono::milliseconds(0), std::chrono::hours(1)});
+  EXPECT_FALSE(state->scanning());
+  ASSERT_TRUE(waitUntil([&] { return state->lastScan().has_value(); }));
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+
+  emit fixture.events.mounted(QByteArray::fromStdString(fixture.tree.root()));
+  ASSERT_TRUE(waitUntil([&] { return state->scanning(); }));
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(scansFinished, 2);
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+}
+
+TEST_F(BuildStateTest, TheRescanTimerScansAgain) {
+  project("work/app", 2'000'000);
+  start({fixture.tree.path("work")}, {std::chrono::hours(1), std::chrono::milliseconds(20)});
+  ASSERT_TRUE(waitUntil([&] { return scansFinished >= 2; }));
+}
+
+TEST_F(BuildStateTest, ReviewingMovesTheSelectedFindingsAndForgetsThem) {
+  const std::string moved = project("work/moved", 3'000'000);
+  const std::string kept = project("work/kept", 2'000'000);
+  start({fixture.tree.path("work")});
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  ASSERT_EQ(findingURLs(), (std::vector<std::string>{moved, kept}));
+
+  state->setSelected({state->findings()[0].id});
+  EXPECT_EQ(state->selectedBytes(), state->findings()[0].size);
+  state->reviewSelected();
+  ASSERT_TRUE(waitUntil([&] { return fixture.coordinator.plan().has_value(); }));
+  ASSERT_EQ(fixture.coordinator.plan()->items.size(), 1u);
+  EXPECT_EQ(fixture.coordinator.plan()->items[0].request.url, moved);
+  EXPECT_EQ(fixture.coordinator.plan()->items[0].request.root, fixture.tree.path("work"));
+  fixture.coordinator.confirmPlan({moved});
+  ASSERT_TRUE(waitUntil([&] { return state->result().has_value(); }));
+
+  EXPECT_EQ(state->result()->moved, 1);
+  EXPECT_TRUE(state->selected().empty());
+  EXPECT_EQ(findingURLs(), std::vector<std::string>{kept});
+  EXPECT_FALSE(existence(moved).exists);
+}
+
+}  // namespace
+}  // namespace orvane
