@@ -35,6 +35,7 @@ FolderListing listFolderEntries(const std::string& folder) {
     listing.issue = std::string(sentences::couldNotReadFolder) + names.error().description;
     return listing;
   }
+  listing.listed = true;
   for (const DirEntry& listed : *names) {
     std::optional<EntryType> type = listed.type;
     if (listed.type == EntryType::unknown) {

@@ -14,6 +14,7 @@
 namespace orvane {
 
 struct FolderListing {
+  bool listed = false;  // false: the folder could not be listed at all, and `issue` says why
   std::vector<Entry> entries;  // in listing order, every size -1
   std::optional<std::string> issue;
 };

@@ -28,6 +28,7 @@ TEST(FolderListing, ListsHiddenEntriesButNeitherLinksNorFinderFiles) {
   tree.folder("Tool.app/Contents");
 
   FolderListing listing = listFolderEntries(tree.root());
+  EXPECT_TRUE(listing.listed);
   EXPECT_EQ(listing.issue, std::nullopt);
   EXPECT_EQ(urls(listing.entries), (std::vector<std::string>{tree.path(".git"), tree.path("Tool.app"),
                                                              tree.path("file.txt")}));
@@ -46,10 +47,12 @@ TEST(FolderListing, AnUngrantedOrUnreadableFolderGivesItsIssueAndNoEntries) {
   outside.file("secret.txt");
 
   FolderListing ungranted = listFolderEntries(outside.root());
+  EXPECT_FALSE(ungranted.listed);
   EXPECT_TRUE(ungranted.entries.empty());
   EXPECT_EQ(ungranted.issue, "Folder access was removed. Choose an accessible folder.");
 
   FolderListing missing = listFolderEntries(granted.tree.path("gone"));
+  EXPECT_FALSE(missing.listed);
   EXPECT_TRUE(missing.entries.empty());
   EXPECT_EQ(missing.issue, "Could not read this folder: " + FsError::fromErrno(ENOENT).description);
 

@@ -1,0 +1,134 @@
+#include "services/app_state.h"
+
+#include <QPointer>
+#include <QThread>
+#include <algorithm>
+
+#include "cleanup/action_log.h"
+#include "cleanup/published.h"
+#include "cleanup/running_app_guard.h"
+#include "cleanup/task_group.h"
+#include "core/locations.h"
+#include "quickclean/category_listing.h"
+#include "quickclean/size_measurement.h"
+#include "quickclean/target_catalogue.h"
+#include "services/drives.h"
+#include "services/low_space_alerts.h"
+
+namespace orvane {
+
+AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
+    : QObject(parent), services_(services) {
+  // Every catalogue row is measured at once, and the size walks mostly wait on the disk.
+  pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));
+
+  disk_ = capacityOf(services_.volumes, processHome());
+  measurementID_ = Uuid::random();
+  running_ = runningDevelopmentApps(services_.apps);
+  drives_ = currentDrives(services_.volumes);
+  lastChecked_ = services_.clock.now();
+  loginOn_ = services_.loginItem.enabled();
+
+  measureTargets();
+
+  // Later changes only: the grants restored at start are what the first run measures.
+  connect(&services_.access, &Access::rootsChanged, this, [this] {
+    measureTargets();
+    refresh();
+  }, Qt::QueuedConnection);
+
+  connect(&refreshTimer_, &QTimer::timeout, this, &AppState::refresh);
+  refreshTimer_.start(timings.refreshInterval);
+  connect(&measureTimer_, &QTimer::timeout, this, [this] {
+    measureTargets();
+    checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  });
+  measureTimer_.start(timings.measureInterval);
+
+  for (auto event : {&SystemEvents::unmounted, &SystemEvents::woke, &SystemEvents::becameActive})
+    connect(&services_.events, event, this, &AppState::refresh, Qt::QueuedConnection);
+  connect(&services_.events, &SystemEvents::mounted, this, &AppState::refresh, Qt::QueuedConnection);
+
+  checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+}
+
+AppState::~AppState() {
+  if (measurementTask_) measurementTask_->request_stop();
+  if (scanTask_) scanTask_->request_stop();
+  pool_.waitForDone();
+}
+
+void AppState::waitForWork() { pool_.waitForDone(); }
+
+std::string AppState::freeSpaceText() const {
+  return gigabytesText(drives_.empty() ? disk_.free : drives_.front().info.free);
+}
+
+void AppState::refresh() {
+  disk_ = capacityOf(services_.volumes, processHome());
+  emit diskChanged();
+  drives_ = currentDrives(services_.volumes);
+  emit drivesChanged();
+  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
+  publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+}
+
+void AppState::measureTargets() {
+  if (measurementTask_) measurementTask_->request_stop();
+  const Uuid id = Uuid::random();
+  measurementID_ = id;
+  targetSizes_.clear();
+  emit targetSizesChanged();
+  targetIssues_.clear();
+  emit targetIssuesChanged();
+
+  auto work = std::make_shared<std::stop_source>();
+  measurementTask_ = work;
+  std::vector<std::function<TargetMeasurement()>> jobs;
+  for (const Target& target : TargetCatalogue::all())
+    jobs.push_back([&target, &clock = services_.clock, stop = work->get_token()] {
+      return measureTarget(target, clock, stop);
+    });
+  startTaskGroup<TargetMeasurement>(pool_, mainThread_, std::move(jobs), [this, id, work](TargetMeasurement result) {
+    if (measurementID_ != id || work->stop_requested()) return;
+    targetSizes_[result.id] = result.size;
+    emit targetSizesChanged();
+    if (result.issue)
+      targetIssues_[result.id] = *result.issue;
+    else
+      targetIssues_.erase(result.id);
+    emit targetIssuesChanged();
+  });
+}
+
+void AppState::setSelected(std::set<std::string> selected) {
+  publish(this, selected_, std::move(selected), &AppState::selectedChanged);
+}
+
+void AppState::reviewQuickClean() {
+  std::vector<Target> targets;
+  for (const Target& target : TargetCatalogue::all())
+    if (selected_.contains(target.id)) targets.push_back(target);
+  services_.coordinator.startReview(
+      [targets, &clock = services_.clock] { return listCategories(targets, clock); },
+      [self = QPointer<AppState>(this)](const TrashResult& result) {
+        if (self) self->quickCleanFinished(result);
+      });
+}
+
+void AppState::quickCleanFinished(const TrashResult& result) {
+  lastResult_ = result;
+  emit lastResultChanged();
+  setSelected({});
+  refresh();
+  measureTargets();
+}
+
+void AppState::setOpenAtLogin(bool on) {
+  if (auto switched = services_.loginItem.setEnabled(on); !switched)
+    (void)ActionLog::write(actions::loginItem, -1, std::nullopt, switched.error().description, services_.clock);
+  // Whatever was asked, the switch shows what the desktop will really do.
+  publish(this, loginOn_, services_.loginItem.enabled(), &AppState::loginOnChanged);
+}
+
+}  // namespace orvane

@@ -1,0 +1,146 @@
+#pragma once
+
+// The observable state behind the tray menu, the main window and the settings: the disk and
+// the drives, the Quick Clean sizes and selection, the Explore listing, the last cleanup's
+// result and the open-at-login switch. Keeps itself current with two timers and the system's
+// events. Follows the model pattern described in cleanup/cleanup_coordinator.h; runs are
+// identified by `measurementID` (Quick Clean) and by the Explore size task's stop source.
+
+#include <QObject>
+#include <QThreadPool>
+#include <QTimer>
+#include <chrono>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <stop_token>
+#include <string>
+#include <vector>
+
+#include "cleanup/cleanup_coordinator.h"
+#include "cleanup/main_thread_queue.h"
+#include "core/clock.h"
+#include "core/records.h"
+#include "platform/login_item.h"
+#include "platform/notifications.h"
+#include "platform/running_applications.h"
+#include "platform/volumes.h"
+#include "services/access.h"
+#include "services/settings_store.h"
+#include "services/system_events.h"
+
+namespace orvane {
+
+struct AppStateServices {
+  const VolumeHost& volumes;
+  const RunningApplications& apps;
+  const Clock& clock;
+  SettingsStore& settings;
+  NotificationCenter& notifications;
+  LoginItem& loginItem;
+  Access& access;  // its grants already restored
+  CleanupCoordinator& coordinator;
+  SystemEvents& events;
+};
+
+struct AppStateTimings {
+  std::chrono::milliseconds refreshInterval = std::chrono::seconds(20);
+  std::chrono::milliseconds measureInterval = std::chrono::minutes(30);
+};
+
+class AppState final : public QObject {
+  Q_OBJECT
+
+ public:
+  explicit AppState(AppStateServices services, AppStateTimings timings = {}, QObject* parent = nullptr);
+  ~AppState() override;
+
+  const DiskInfo& disk() const { return disk_; }
+  const std::map<std::string, std::int64_t>& targetSizes() const { return targetSizes_; }
+  const std::map<std::string, std::string>& targetIssues() const { return targetIssues_; }
+  const std::optional<std::string>& scanIssue() const { return scanIssue_; }
+  const Uuid& measurementID() const { return measurementID_; }
+  const std::set<std::string>& selected() const { return selected_; }
+  const std::optional<TrashResult>& lastResult() const { return lastResult_; }
+  const std::vector<std::string>& running() const { return running_; }
+  const std::vector<std::string>& stack() const { return stack_; }
+  const std::vector<Entry>& entries() const { return entries_; }
+  bool scanning() const { return scanning_; }
+  const std::optional<std::string>& lastTrashed() const { return lastTrashed_; }
+  const std::vector<Drive>& drives() const { return drives_; }
+  WallTime lastChecked() const { return lastChecked_; }
+  bool loginOn() const { return loginOn_; }
+
+  // The menu-bar text: free space of the first drive, or of the disk when there is none.
+  std::string freeSpaceText() const;
+
+  void refresh();
+  void measureTargets();
+  void setSelected(std::set<std::string> selected);
+  void reviewQuickClean();
+  void setOpenAtLogin(bool on);
+
+  // Explore.
+  void open(const std::string& folder);
+  void enter(const Entry& entry);
+  void close();
+  void reload();
+  void navigate(std::size_t position);
+  void reviewExplore(const std::vector<std::string>& urls);
+  void exploreFinished(const TrashResult& result);
+
+  // Waits for background work to finish (for tests and shutdown).
+  void waitForWork();
+
+ signals:
+  void diskChanged();
+  void targetSizesChanged();
+  void targetIssuesChanged();
+  void scanIssueChanged();
+  void selectedChanged();
+  void lastResultChanged();
+  void runningChanged();
+  void stackChanged();
+  void entriesChanged();
+  void scanningChanged();
+  void lastTrashedChanged();
+  void drivesChanged();
+  void lastCheckedChanged();
+  void loginOnChanged();
+
+ private:
+  using Work = std::shared_ptr<std::stop_source>;
+
+  void quickCleanFinished(const TrashResult& result);
+  void setStack(std::vector<std::string> stack);
+  void setEntries(std::vector<Entry> entries);
+  void setScanIssue(std::optional<std::string> issue);
+  void setScanning(bool scanning);
+  void measureEntries(const Work& work);
+
+  AppStateServices services_;
+  DiskInfo disk_;
+  std::map<std::string, std::int64_t> targetSizes_;
+  std::map<std::string, std::string> targetIssues_;
+  std::optional<std::string> scanIssue_;
+  Uuid measurementID_;
+  Work measurementTask_;
+  std::set<std::string> selected_;
+  std::optional<TrashResult> lastResult_;
+  std::vector<std::string> running_;
+  std::vector<std::string> stack_;
+  std::vector<Entry> entries_;
+  bool scanning_ = false;
+  std::optional<std::string> lastTrashed_;
+  std::vector<Drive> drives_;
+  WallTime lastChecked_;
+  bool loginOn_ = false;
+  Work scanTask_;
+  QTimer refreshTimer_;
+  QTimer measureTimer_;
+  MainThreadQueue mainThread_;
+  QThreadPool pool_;  // declared last: destroyed (and waited for) first
+};
+
+}  // namespace orvane

@@ -1,0 +1,116 @@
+// Explore: browsing granted folders one level at a time, sizes filled in as they arrive.
+
+#include <QPointer>
+#include <algorithm>
+
+#include "cleanup/execution.h"
+#include "cleanup/published.h"
+#include "cleanup/task_group.h"
+#include "core/largest_first.h"
+#include "explore/folder_listing.h"
+#include "quickclean/size_measurement.h"
+#include "services/app_state.h"
+
+namespace orvane {
+
+void AppState::open(const std::string& folder) {
+  setStack({folder});
+  reload();
+}
+
+void AppState::enter(const Entry& entry) {
+  if (!entry.isDir || entry.isPackage) return;
+  auto stack = stack_;
+  stack.push_back(entry.url);
+  setStack(std::move(stack));
+  reload();
+}
+
+void AppState::close() {
+  if (scanTask_) scanTask_->request_stop();
+  scanTask_.reset();
+  setStack({});
+  setEntries({});
+  setScanning(false);  // the cancelled size task will not say so
+}
+
+void AppState::navigate(std::size_t position) {
+  if (position + 1 < stack_.size()) setStack({stack_.begin(), stack_.begin() + static_cast<std::ptrdiff_t>(position) + 1});
+  reload();
+}
+
+void AppState::reload() {
+  if (scanTask_) scanTask_->request_stop();
+  scanTask_.reset();
+  if (stack_.empty()) {
+    setEntries({});
+    setScanning(false);
+    return;
+  }
+  setScanIssue(std::nullopt);
+  FolderListing listing = listFolderEntries(stack_.back());
+  if (!listing.listed) {
+    setEntries({});
+    setScanning(false);
+    setScanIssue(std::move(listing.issue));
+    return;
+  }
+  setScanIssue(std::move(listing.issue));
+  setEntries(std::move(listing.entries));
+  setScanning(true);
+  auto work = std::make_shared<std::stop_source>();
+  scanTask_ = work;
+  measureEntries(work);
+}
+
+void AppState::measureEntries(const Work& work) {
+  std::vector<std::function<std::pair<std::string, std::int64_t>()>> jobs;
+  for (const Entry& entry : entries_)
+    jobs.push_back([url = entry.url, stop = work->get_token()] { return std::pair(url, allocatedSize(url, stop)); });
+  startTaskGroup<std::pair<std::string, std::int64_t>>(
+      pool_, mainThread_, std::move(jobs),
+      [this, work](std::pair<std::string, std::int64_t> measured) {
+        if (work->stop_requested()) return;
+        auto entry = std::find_if(entries_.begin(), entries_.end(),
+                                  [&measured](const Entry& e) { return e.url == measured.first; });
+        if (entry != entries_.end()) entry->size = measured.second;
+        sortLargestFirst(entries_);
+        emit entriesChanged();
+      },
+      [this, work] {
+        if (work->stop_requested()) return;
+        setScanning(false);
+        if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.size < 0; }))
+          setScanIssue(std::string(sentences::sizesIncomplete));
+      });
+}
+
+void AppState::reviewExplore(const std::vector<std::string>& urls) {
+  services_.coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
+                                    [self = QPointer<AppState>(this)](const TrashResult& result) {
+                                      if (self) self->exploreFinished(result);
+                                    });
+}
+
+void AppState::exploreFinished(const TrashResult& result) {
+  lastResult_ = result;
+  emit lastResultChanged();
+  publish(this, lastTrashed_, std::optional(summaryText(result)), &AppState::lastTrashedChanged);
+  refresh();
+  reload();
+}
+
+void AppState::setStack(std::vector<std::string> stack) { publish(this, stack_, std::move(stack), &AppState::stackChanged); }
+
+void AppState::setEntries(std::vector<Entry> entries) {
+  entries_ = std::move(entries);
+  emit entriesChanged();
+}
+
+void AppState::setScanIssue(std::optional<std::string> issue) {
+  publish(this, scanIssue_, std::move(issue), &AppState::scanIssueChanged);
+}
+
+void AppState::setScanning(bool scanning) { publish(this, scanning_, scanning, &AppState::scanningChanged); }
+
+}  // namespace orvane

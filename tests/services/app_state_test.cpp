@@ -1,0 +1,249 @@
+#include "services/app_state.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "cleanup/action_log.h"
+#include "cleanup/execution.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "quickclean/target_catalogue.h"
+#include "support/fake_login_item.h"
+#include "support/model_fixture.h"
+
+namespace orvane {
+namespace {
+
+using test::drainEvents;
+using test::waitUntil;
+
+constexpr AppStateTimings kNoTimers{std::chrono::hours(1), std::chrono::hours(1)};
+
+class AppStateTest : public ::testing::Test {
+ protected:
+  AppStateTest() {
+    fixture.volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n";
+    fixture.volumes.capacities[processHome()] = {200'000'000'000, 500'000'000'000, std::nullopt};
+  }
+  ~AppStateTest() override {
+    if (state) state->waitForWork();
+  }
+
+  void start(AppStateTimings timings = kNoTimers) {
+    state = std::make_unique<AppState>(AppStateServices{fixture.volumes, fixture.apps, fixture.clock, fixture.settings,
+                                                        notifications, loginItem, fixture.access, fixture.coordinator,
+                                                        fixture.events},
+                                       timings);
+    // A run starts by emptying the sizes; no result ever leaves them empty.
+    QObject::connect(state.get(), &AppState::targetSizesChanged, [this] { runs += state->targetSizes().empty(); });
+    QObject::connect(state.get(), &AppState::drivesChanged, [this] { ++refreshes; });
+    runs = 1;  // the one started by the constructor
+  }
+  bool measured() {
+    return waitUntil([&] { return state->targetSizes().size() == TargetCatalogue::all().size(); });
+  }
+  bool sized() {
+    return waitUntil([&] { return !state->scanning(); }) && (state->waitForWork(), drainEvents(), true);
+  }
+  std::vector<std::string> entryURLs() const {
+    std::vector<std::string> urls;
+    for (const auto& entry : state->entries()) urls.push_back(entry.url);
+    return urls;
+  }
+
+  test::ModelFixture fixture{"app"};
+  test::FakeNotificationCenter notifications;
+  test::FakeLoginItem loginItem;
+  std::unique_ptr<AppState> state;
+  int runs = 0;
+  int refreshes = 0;
+};
+
+TEST_F(AppStateTest, StartsWithNothingSelectedMeasuresEveryCategoryOnceAndChecksLowSpace) {
+  fixture.settings.writeBool("lowSpaceNotifications", true);
+  fixture.volumes.capacities[processHome()] = {5'000'000'000, 500'000'000'000, std::nullopt};
+  loginItem.status = true;
+  start();
+  EXPECT_TRUE(state->selected().empty()) << "categories on by default are not selected";
+  EXPECT_TRUE(state->loginOn());
+  EXPECT_EQ(state->disk().free, 5'000'000'000);
+  ASSERT_EQ(state->drives().size(), 1u);
+  EXPECT_EQ(state->freeSpaceText(), "5.0 GB");
+  EXPECT_EQ(notifications.posted.size(), 1u);
+
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_EQ(runs, 1) << "the grants restored before start do not measure again";
+  for (const Target& target : TargetCatalogue::all()) {
+    EXPECT_TRUE(state->targetSizes().contains(target.id)) << target.id;
+    // Nothing under the home folder is granted but the fixture tree.
+    EXPECT_EQ(state->targetIssues().at(target.id), "Folder access required") << target.id;
+  }
+}
+
+TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
+  start();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  const int refreshesBefore = refreshes;
+
+  fixture.access.add(homeFolder());
+  ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(refreshes, refreshesBefore + 1);
+  EXPECT_EQ(state->targetSizes().at("dotcache"), 0);
+  EXPECT_FALSE(state->targetIssues().contains("dotcache"));
+
+  for (auto event : {&SystemEvents::woke, &SystemEvents::unmounted, &SystemEvents::becameActive}) (fixture.events.*event)();
+  emit fixture.events.mounted("/media/x");
+  drainEvents();
+  EXPECT_EQ(refreshes, refreshesBefore + 5);
+  EXPECT_EQ(runs, 2) << "system events refresh without measuring";
+}
+
+TEST_F(AppStateTest, ANewRunDropsTheResultsOfTheOldOne) {
+  start();
+  const Uuid first = state->measurementID();
+  state->measureTargets();
+  EXPECT_NE(state->measurementID(), first);
+  EXPECT_TRUE(state->targetSizes().empty());
+  ASSERT_TRUE(measured());
+  state->waitForWork();
+  drainEvents();
+  EXPECT_EQ(state->targetSizes().size(), TargetCatalogue::all().size()) << "each category reported once per run";
+}
+
+TEST_F(AppStateTest, TimersRefreshAndMeasure) {
+  start({std::chrono::milliseconds(10), std::chrono::milliseconds(30)});
+  ASSERT_TRUE(waitUntil([&] { return refreshes >= 2 && runs >= 3; }));
+}
+
+TEST_F(AppStateTest, AQuickCleanEmptiesTheSelectionAndMeasuresAgain) {
+  fixture.access.add(homeFolder());
+  const std::string cached = homeFolder() + "/Library/Developer/Xcode/DerivedData/App-abc";
+  ASSERT_TRUE(createFolders(cached));
+  ASSERT_TRUE(writeAtomically(cached + "/blob", std::string(10'000, 'x')));
+  start();
+  ASSERT_TRUE(measured());
+  EXPECT_GT(state->targetSizes().at("derived"), 0);
+
+  state->setSelected({"derived"});
+  state->reviewQuickClean();
+  ASSERT_TRUE(waitUntil([&] { return fixture.coordinator.plan().has_value(); }));
+  ASSERT_EQ(fixture.coordinator.plan()->items.size(), 1u);
+  EXPECT_EQ(fixture.coordinator.plan()->items[0].request.url, cached);
+  fixture.coordinator.confirmPlan({cached});
+  ASSERT_TRUE(waitUntil([&] { return state->lastResult().has_value(); }));
+  EXPECT_EQ(state->lastResult()->moved, 1);
+  EXPECT_TRUE(state->selected().empty());
+  EXPECT_EQ(runs, 2);
+  ASSERT_TRUE(measured());
+  EXPECT_EQ(state->targetSizes().at("derived"), 0);
+  EXPECT_FALSE(existence(cached).exists);
+}
+
+TEST_F(AppStateTest, TheLoginSwitchShowsTheRealStatusAndLogsFailures) {
+  start();
+  state->setOpenAtLogin(true);
+  EXPECT_TRUE(state->loginOn());
+
+  loginItem.failure = "The autostart folder is read-only.";
+  state->setOpenAtLogin(false);
+  EXPECT_TRUE(state->loginOn()) << "the entry is still there";
+  loginItem.status = false;
+  state->setOpenAtLogin(true);
+  EXPECT_FALSE(state->loginOn());
+
+  auto log = readWholeFile(ActionLog::logPath());
+  ASSERT_TRUE(log);
+  EXPECT_NE(log->find("\"LOGIN ITEM\""), std::string::npos);
+  EXPECT_NE(log->find("The autostart folder is read-only."), std::string::npos);
+}
+
+TEST_F(AppStateTest, ExploreListsMeasuresAndSortsLargestFirst) {
+  auto& tree = fixture.tree;
+  tree.file("small.txt", std::string(10, 's'));
+  tree.file("big/blob", std::string(100'000, 'b'));
+  tree.file("medium.bin", std::string(20'000, 'm'));
+  tree.file(".DS_Store");
+  tree.link("link", "big");
+  start();
+  state->open(tree.root());
+  EXPECT_TRUE(state->scanning());
+  ASSERT_TRUE(sized());
+  EXPECT_EQ(entryURLs(), (std::vector<std::string>{tree.path("big"), tree.path("medium.bin"), tree.path("small.txt")}));
+  EXPECT_EQ(state->scanIssue(), std::nullopt);
+  EXPECT_TRUE(state->entries()[0].isDir);
+}
+
+TEST_F(AppStateTest, ExploreNavigatesIntoFoldersAndBack) {
+  auto& tree = fixture.tree;
+  tree.file("a/b/c/file");
+  tree.folder("a/Tool.app/Contents");
+  start();
+  state->open(tree.root());
+  ASSERT_TRUE(sized());
+  state->enter(state->entries()[0]);
+  ASSERT_TRUE(sized());
+  auto package = std::find_if(state->entries().begin(), state->entries().end(), [](const Entry& e) { return e.isPackage; });
+  ASSERT_NE(package, state->entries().end());
+  state->enter(*package);
+  EXPECT_EQ(state->stack(), (std::vector<std::string>{tree.root(), tree.path("a")})) << "a package is not entered";
+  state->enter(Entry{tree.path("a/b"), true, false, -1, {}});
+  ASSERT_TRUE(sized());
+  EXPECT_EQ(entryURLs(), std::vector<std::string>{tree.path("a/b/c")});
+
+  state->navigate(5);
+  EXPECT_EQ(state->stack().size(), 3u);
+  state->navigate(0);
+  EXPECT_EQ(state->stack(), std::vector<std::string>{tree.root()});
+  ASSERT_TRUE(sized());
+  EXPECT_EQ(entryURLs(), std::vector<std::string>{tree.path("a")});
+
+  state->close();
+  EXPECT_TRUE(state->stack().empty());
+  EXPECT_TRUE(state->entries().empty());
+  EXPECT_FALSE(state->scanning());
+}
+
+TEST_F(AppStateTest, ExploreReportsRemovedAccessAndIncompleteSizes) {
+  auto& tree = fixture.tree;
+  tree.file("file", "x");
+  ASSERT_EQ(::mkfifo(tree.path("pipe").c_str(), 0600), 0);
+  start();
+  state->open(tree.root());
+  ASSERT_TRUE(sized());
+  EXPECT_EQ(state->entries().size(), 2u);
+  EXPECT_EQ(state->entries().back().size, -1);
+  EXPECT_EQ(state->scanIssue(), "Some sizes are incomplete. Cleanup always requires a separate complete inspection.");
+
+  fixture.access.remove(tree.root());
+  state->reload();
+  EXPECT_TRUE(state->entries().empty());
+  EXPECT_FALSE(state->scanning());
+  EXPECT_EQ(state->scanIssue(), "Folder access was removed. Choose an accessible folder.");
+}
+
+TEST_F(AppStateTest, AnExploreCleanupIsSummarisedAndTheFolderListedAgain) {
+  auto& tree = fixture.tree;
+  const std::string doomed = tree.file("doomed.log", std::string(5000, 'x'));
+  const std::string kept = tree.file("kept.txt");
+  start();
+  state->open(tree.root());
+  ASSERT_TRUE(sized());
+  const int refreshesBefore = refreshes;
+  state->reviewExplore({doomed});
+  ASSERT_TRUE(waitUntil([&] { return fixture.coordinator.plan().has_value(); }));
+  fixture.coordinator.confirmPlan({doomed});
+  ASSERT_TRUE(waitUntil([&] { return state->lastTrashed().has_value(); }));
+  EXPECT_EQ(state->lastResult()->moved, 1);
+  EXPECT_EQ(*state->lastTrashed(), summaryText(*state->lastResult()));
+  EXPECT_EQ(refreshes, refreshesBefore + 1);
+  ASSERT_TRUE(sized());
+  EXPECT_EQ(entryURLs(), std::vector<std::string>{kept});
+}
+
+}  // namespace
+}  // namespace orvane
