@@ -1,7 +1,6 @@
 #include "buildfiles/build_state.h"
 
 #include <QPointer>
-#include <QThread>
 #include <algorithm>
 
 #include "buildfiles/build_location_scanner.h"
@@ -17,9 +16,6 @@
 namespace orvane {
 namespace {
 
-// A scan is what the user is waiting for when they look at Build Files.
-constexpr int kUserInitiatedPriority = QThread::HighPriority;
-
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 bool hasPath(const std::vector<std::string>& locations, const std::string& location) {
@@ -33,7 +29,6 @@ bool hasPath(const std::vector<std::string>& locations, const std::string& locat
 BuildState::BuildState(BuildStateServices services, BuildStateTimings timings, QObject* parent)
     : QObject(parent), services_(services) {
   locations_ = loadLocations();
-  pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));  // size walks mostly wait on the disk
 
   // Later changes of the grants only: the current list is what the locations were loaded against.
   connect(&services_.access, &Access::rootsChanged, this, &BuildState::refreshLocations, Qt::QueuedConnection);
@@ -132,8 +127,7 @@ void BuildState::scan() {
   auto work = std::make_shared<std::stop_source>();
   task_ = work;
   pool_.start([this, id = scanID_, work, available = std::move(locations.available),
-               issues = std::move(locations.issues)]() mutable { runScan(id, work, available, std::move(issues)); },
-              kUserInitiatedPriority);
+               issues = std::move(locations.issues)]() mutable { runScan(id, work, available, std::move(issues)); });
 }
 
 void BuildState::forScan(const Uuid& id, std::function<void()> update) {

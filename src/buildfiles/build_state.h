@@ -8,7 +8,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -20,6 +19,7 @@
 
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/main_thread_queue.h"
+#include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
 #include "platform/volumes.h"
@@ -119,7 +119,7 @@ class BuildState final : public QObject {
   QTimer firstScan_;
   QTimer rescan_;
   MainThreadQueue mainThread_;
-  QThreadPool pool_;  // declared last: destroyed (and waited for) first
+  WorkerPool pool_{diskBoundThreadCount()};  // declared last: destroyed (and waited for) first
 };
 
 }  // namespace orvane

@@ -1,7 +1,5 @@
 #include "cleanup/cleanup_coordinator.h"
 
-#include <QThread>
-
 #include "cleanup/execution.h"
 #include "cleanup/make_plan.h"
 #include "core/paths.h"
@@ -10,9 +8,6 @@
 
 namespace orvane {
 namespace {
-
-// Reviews and cleanups are what the user is waiting for.
-constexpr int kUserInitiatedPriority = QThread::HighPriority;
 
 const QString kInspecting = QStringLiteral("Inspecting every selected path\u2026");
 const QString kRechecking = QStringLiteral("Rechecking selected items\u2026");
@@ -27,9 +22,7 @@ CleanupCoordinator& CleanupCoordinator::shared() {
 }
 
 CleanupCoordinator::CleanupCoordinator(CleanupServices services, QObject* parent)
-    : QObject(parent), services_(services) {
-  pool_.setMaxThreadCount(4);  // a cancelled review may still be winding down beside a new one
-}
+    : QObject(parent), services_(services) {}
 
 CleanupCoordinator::~CleanupCoordinator() {
   if (work_) work_->request_stop();
@@ -53,8 +46,7 @@ void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion)
         if (!plan) return;
         auto published = std::make_shared<CleanupPlan>(std::move(*plan));
         mainThread_.post([this, generation, work, published] { publishPlan(generation, work, std::move(*published)); });
-      },
-      kUserInitiatedPriority);
+      });
 }
 
 void CleanupCoordinator::publishPlan(const Uuid& generation, const std::shared_ptr<std::stop_source>& work,
@@ -95,8 +87,7 @@ void CleanupCoordinator::confirmPlan(const std::set<std::string>& selected) {
           mainThread_.post([this, text = QString::fromStdString(sentences::progress(i, n))] { setStatus(text); });
         });
         mainThread_.post([this, result = std::move(result)] { finishCleanup(result); });
-      },
-      kUserInitiatedPriority);
+      });
 }
 
 void CleanupCoordinator::finishCleanup(const TrashResult& result) {

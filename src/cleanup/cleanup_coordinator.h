@@ -5,7 +5,7 @@
 // The model pattern every observable state object follows:
 // - It lives on the main thread; its published fields change only there, each change
 //   followed by its signal.
-// - Work runs on the object's own thread pool through Qt-free logic functions, cancelled
+// - Work runs on the object's own WorkerPool through Qt-free logic functions, cancelled
 //   through a std::stop_source kept as the handle of the work in progress.
 // - Results come back through a MainThreadQueue owned by the object (so nothing arrives after
 //   it is gone), and are dropped when the run identifier (here `generation`) is no longer the
@@ -14,7 +14,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QThreadPool>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,6 +24,7 @@
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/cleanup_services.h"
 #include "cleanup/main_thread_queue.h"
+#include "core/worker_pool.h"
 
 namespace orvane {
 
@@ -80,7 +80,9 @@ class CleanupCoordinator final : public QObject {
   Completion completion_;
   Uuid generation_ = Uuid::random();
   MainThreadQueue mainThread_;
-  QThreadPool pool_;  // declared last: destroyed (and waited for) first
+  // A cancelled review may still be winding down beside a new one. Declared last: destroyed
+  // (and waited for) first.
+  WorkerPool pool_{4};
 };
 
 }  // namespace orvane

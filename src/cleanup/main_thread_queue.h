@@ -1,29 +1,34 @@
 #pragma once
 
 #include <QObject>
+#include <QSocketNotifier>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 namespace orvane {
 
-// Hands work from background threads to the thread this object lives on (the main thread).
-// The work itself travels through a std::mutex-guarded queue, so the hand-off is visible to
-// ThreadSanitizer; Qt's event only says "drain". Work still queued when the object goes away
-// is dropped with it.
+// Hands work from background threads to the thread this object was made on (the main thread).
+// The work travels through a std::mutex-guarded queue and the wake-up through an eventfd
+// watched by a socket notifier, so a background thread never touches Qt's own event lists:
+// ThreadSanitizer sees every hand-off, however many threads post at once. Work still queued
+// when the object goes away is dropped with it.
 class MainThreadQueue final : public QObject {
   Q_OBJECT
 
  public:
-  using QObject::QObject;
+  explicit MainThreadQueue(QObject* parent = nullptr);
+  ~MainThreadQueue() override;
 
   // Safe from any thread.
   void post(std::function<void()> work);
 
- private slots:
+ private:
   void drain();
 
- private:
+  int wakeUp_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
   std::mutex lock_;
   std::deque<std::function<void()>> pending_;
 };

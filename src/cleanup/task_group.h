@@ -1,12 +1,12 @@
 #pragma once
 
-#include <QThreadPool>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
 
 #include "cleanup/main_thread_queue.h"
+#include "core/worker_pool.h"
 
 namespace orvane {
 
@@ -14,7 +14,7 @@ namespace orvane {
 // in completion order, and `done` follows the last one (at once when there are no jobs).
 // Dropping stale results is the caller's business: its callbacks know the run they belong to.
 template <class Result>
-void startTaskGroup(QThreadPool& pool, MainThreadQueue& mainThread, std::vector<std::function<Result()>> jobs,
+void startTaskGroup(WorkerPool& pool, MainThreadQueue& mainThread, std::vector<std::function<Result()>> jobs,
                     std::function<void(Result)> received, std::function<void()> done = {}) {
   struct Callbacks {
     std::function<void(Result)> received;

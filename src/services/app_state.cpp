@@ -1,7 +1,6 @@
 #include "services/app_state.h"
 
 #include <QPointer>
-#include <QThread>
 #include <algorithm>
 
 #include "cleanup/action_log.h"
@@ -19,9 +18,6 @@ namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
     : QObject(parent), services_(services) {
-  // Every catalogue row is measured at once, and the size walks mostly wait on the disk.
-  pool_.setMaxThreadCount(std::max(4, QThread::idealThreadCount() * 2));
-
   disk_ = capacityOf(services_.volumes, processHome());
   measurementID_ = Uuid::random();
   running_ = runningDevelopmentApps(services_.apps);

@@ -7,7 +7,6 @@
 // identified by `measurementID` (Quick Clean) and by the Explore size task's stop source.
 
 #include <QObject>
-#include <QThreadPool>
 #include <QTimer>
 #include <chrono>
 #include <map>
@@ -20,6 +19,7 @@
 
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/main_thread_queue.h"
+#include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
 #include "platform/login_item.h"
@@ -140,7 +140,7 @@ class AppState final : public QObject {
   QTimer refreshTimer_;
   QTimer measureTimer_;
   MainThreadQueue mainThread_;
-  QThreadPool pool_;  // declared last: destroyed (and waited for) first
+  WorkerPool pool_{diskBoundThreadCount()};  // declared last: destroyed (and waited for) first
 };
 
 }  // namespace orvane

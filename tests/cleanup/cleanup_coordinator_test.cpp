@@ -15,10 +15,9 @@ namespace {
 
 using test::waitUntil;
 
-class Coordinator : public ::testing::Test {
+class Coordinator : public ::testing::Test, private test::WithCoreApplication {
  protected:
   Coordinator() {
-    test::coreApplication();
     QObject::connect(&coordinator, &CleanupCoordinator::statusChanged,
                      [this](const QString& status) { statuses.push_back(status.toStdString()); });
   }

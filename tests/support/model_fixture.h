@@ -20,10 +20,9 @@
 
 namespace orvane::test {
 
-class ModelFixture {
+class ModelFixture : private WithCoreApplication {
  public:
   explicit ModelFixture(std::string_view name = "model") : tree(name) {
-    coreApplication();
     GrantedPaths::shared().replace({});
     access.add(tree.root());
   }

@@ -20,6 +20,12 @@ inline QCoreApplication& coreApplication() {
   return application;
 }
 
+// A base class for fixtures whose members are Qt objects: bases are built before members, so
+// the application (and with it the main thread's event dispatcher) exists before any of them.
+struct WithCoreApplication {
+  WithCoreApplication() { coreApplication(); }
+};
+
 // Processes events until `done` holds or the timeout passes; tells whether it held.
 template <class Predicate>
 bool waitUntil(Predicate done, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
