@@ -1,4 +1,5 @@
 #include "cleanup/action_log.h"
+#include "cleanup/action_log_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,35 @@ TEST_F(ActionLogTest, RotatesOnlyAboveTheThreshold) {
   EXPECT_EQ(contents(ActionLog::previousPath()), oneMore);
   EXPECT_EQ(contents(ActionLog::logPath()),
             "{\"action\":\"TRASHED\",\"bytes\":2,\"note\":\"\",\"path\":\"\",\"time\":\"2026-12-16T09:30:00Z\"}\n");
+}
+
+TEST_F(ActionLogTest, TheLastRecordsReadBackOldestFirstAcrossTheRotatedLog) {
+  EXPECT_TRUE(lastLogRecords(5).value().empty()) << "a log never written has no records";
+  ASSERT_TRUE(createFolders(std::string(parentPath(ActionLog::logPath()))));
+  ASSERT_TRUE(writeAtomically(ActionLog::previousPath(),
+                              ActionLog::record(actions::moveIntent, 7, "/old", "", clock.now()) + "\nnot a record\n"));
+  ASSERT_EQ(ActionLog::write(actions::trashed, 7, std::string("/h/bad\xFF\nname"), "moved", clock), std::nullopt);
+  ASSERT_EQ(ActionLog::write(actions::loginItem, -1, std::nullopt, "Permission denied.", clock), std::nullopt);
+
+  auto all = lastLogRecords(10);
+  ASSERT_TRUE(all);
+  ASSERT_EQ(all->size(), 3u);
+  EXPECT_EQ((*all)[0].path, "/old");
+  EXPECT_EQ((*all)[1].action, "TRASHED");
+  EXPECT_EQ((*all)[1].path, "/h/bad\xFF\nname");
+  EXPECT_EQ((*all)[1].bytes, 7);
+  EXPECT_EQ((*all)[1].note, "moved");
+  EXPECT_EQ((*all)[1].time, "2026-12-16T09:30:00Z");
+  EXPECT_EQ((*all)[2].bytes, -1);
+
+  auto last = lastLogRecords(2);
+  ASSERT_EQ(last->size(), 2u);
+  EXPECT_EQ((*last)[0].action, "TRASHED");
+  EXPECT_EQ(lastLogRecords(0)->size(), 0u);
+
+  EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":1,"note":"","path":""})"), std::nullopt) << "no time";
+  EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":"1","note":"","path":"","time":""})"), std::nullopt);
+  EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":1,"note":"","path":"","time":""} trailing)"), std::nullopt);
 }
 
 TEST_F(ActionLogTest, AnUnwritableLogFolderGivesTheErrorSentenceAndChangesNothing) {
