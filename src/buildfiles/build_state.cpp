@@ -7,6 +7,7 @@
 #include "buildfiles/build_locations.h"
 #include "buildfiles/scan_results.h"
 #include "cleanup/published.h"
+#include "cleanup/shown_text.h"
 #include "cleanup/task_group.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
@@ -16,7 +17,6 @@
 namespace orvane {
 namespace {
 
-QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
 bool hasPath(const std::vector<std::string>& locations, const std::string& location) {
   const std::string path = standardized(location);
@@ -114,7 +114,7 @@ void BuildState::scan() {
   publish(this, result_, std::nullopt, &BuildState::resultChanged);
   publish(this, scanIssues_, std::vector<std::string>{}, &BuildState::scanIssuesChanged);
   publish(this, scanning_, true, &BuildState::scanningChanged);
-  setStatus(text(sentences::lookingForBuildFiles));
+  setStatus(shownText(sentences::lookingForBuildFiles));
 
   if (locations_.empty()) setLocations(defaultBuildLocations(services_.volumes));  // not saved
   AvailableLocations locations = availableBuildLocations(locations_);
@@ -142,12 +142,12 @@ void BuildState::runScan(const Uuid& id, const Work& work, const std::vector<std
   std::vector<Finding> all;
   for (const auto& location : available) {
     if (stop.stop_requested()) return;
-    forScan(id, [this, status = text(sentences::lookingIn(lastComponent(location)))] { setStatus(status); });
+    forScan(id, [this, status = shownText(sentences::lookingIn(lastComponent(location)))] { setStatus(status); });
     const std::size_t earlier = all.size();
     ScanResult result = scanBuildLocation(
         location,
         [this, id, earlier](const std::string& place, std::size_t found) {
-          forScan(id, [this, status = text(sentences::lookingInWithCount(place, earlier + found))] {
+          forScan(id, [this, status = shownText(sentences::lookingInWithCount(place, earlier + found))] {
             if (scanning_) setStatus(status);
           });
         },
@@ -171,7 +171,7 @@ void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<F
     });
   setFindings(std::move(merged));
   publish(this, scanIssues_, std::move(issues), &BuildState::scanIssuesChanged);
-  setStatus(text(sentences::measuringItems(count)));
+  setStatus(shownText(sentences::measuringItems(count)));
 
   auto arrived = std::make_shared<std::size_t>(0);
   startTaskGroup<std::pair<Uuid, std::int64_t>>(
@@ -185,7 +185,7 @@ void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<F
           finding->size = measured.second;
           emit findingsChanged();
         }
-        setStatus(text(sentences::measuringItem(*arrived, count)));
+        setStatus(shownText(sentences::measuringItem(*arrived, count)));
       },
       [this, id] { finishScan(id); });
 }

@@ -2,6 +2,8 @@
 
 #include "cleanup/execution.h"
 #include "cleanup/make_plan.h"
+#include "cleanup/review_sentences.h"
+#include "cleanup/shown_text.h"
 #include "core/paths.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/proc_running_applications.h"
@@ -9,8 +11,6 @@
 namespace orvane {
 namespace {
 
-const QString kInspecting = QStringLiteral("Inspecting every selected path\u2026");
-const QString kRechecking = QStringLiteral("Rechecking selected items\u2026");
 
 }  // namespace
 
@@ -34,7 +34,7 @@ void CleanupCoordinator::waitForWork() { pool_.waitForDone(); }
 void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion) {
   if (busy_) return;
   setBusy(true);
-  setStatus(kInspecting);
+  setStatus(shownText(sentences::inspectingSelection));
   completion_ = std::move(completion);
   generation_ = Uuid::random();
 
@@ -77,7 +77,7 @@ void CleanupCoordinator::confirmPlan(const std::set<std::string>& selected) {
   std::vector<SkippedItem> blocked = plan_->blocked;
   setExecuting(true);
   setPlan(std::nullopt);
-  setStatus(kRechecking);
+  setStatus(shownText(sentences::recheckingSelection));
 
   auto work = std::make_shared<std::stop_source>();  // nothing cancels a cleanup; it is the handle
   work_ = work;

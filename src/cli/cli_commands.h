@@ -1,5 +1,6 @@
 #pragma once
 
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +8,6 @@
 namespace orvane::cli {
 
 // Runs one command line (without the program name); returns the exit status.
-int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
+int run(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err, std::istream& in);
 
 }  // namespace orvane::cli

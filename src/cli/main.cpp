@@ -4,5 +4,5 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> arguments(argv + 1, argv + argc);
-  return orvane::cli::run(arguments, std::cout, std::cerr);
+  return orvane::cli::run(arguments, std::cout, std::cerr, std::cin);
 }

@@ -1,0 +1,46 @@
+#include "cli/commands.h"
+#include "cli/json_writer.h"
+#include "cli/parallel_map.h"
+#include "cli/progress_line.h"
+#include "cli/text_table.h"
+#include "quickclean/size_measurement.h"
+#include "quickclean/target_catalogue.h"
+
+namespace orvane::cli {
+
+int cachesCommand(const Arguments& arguments, Context& context) {
+  if (!arguments.empty()) return usageError(context, "caches takes no arguments");
+  const std::vector<Target>& targets = TargetCatalogue::all();
+  ProgressLine progress(context.err, context.progress);
+  auto measured = parallelMap<TargetMeasurement>(
+      targets, [&context](const Target& target) { return measureTarget(target, context.clock); },
+      [&progress](std::size_t done, std::size_t total) {
+        progress.show("Measuring " + std::to_string(done) + " of " + std::to_string(total) + " categories\u2026");
+      });
+  progress.clear();
+
+  if (context.json) {
+    JsonWriter json;
+    json.beginObject().key("caches").beginArray();
+    for (std::size_t i = 0; i < targets.size(); ++i)
+      json.beginObject()
+          .key("id").string(targets[i].id)
+          .key("title").string(targets[i].title)
+          .key("verdict").string(verdictName(targets[i].verdict))
+          .key("size").number(measured[i].size)
+          .key("issue").stringOrNull(measured[i].issue)
+          .key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
+          .endObject();
+    context.out << json.endArray().endObject().text();
+    return kSuccess;
+  }
+  std::vector<std::vector<std::string>> rows;
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    rows.push_back({targets[i].id, std::string(verdictName(targets[i].verdict)), sizeText(measured[i].size),
+                    targets[i].title + (measured[i].issue ? " (" + *measured[i].issue + ")" : "")});
+  printTable(context.out, {"ID", "VERDICT", "SIZE", "TITLE"}, {Align::left, Align::left, Align::right, Align::left},
+             rows);
+  return kSuccess;
+}
+
+}  // namespace orvane::cli

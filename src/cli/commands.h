@@ -1,0 +1,27 @@
+#pragma once
+
+// The commands of orvane-cli, one function each; cli_commands.cpp routes to them.
+
+#include <string_view>
+
+#include "cli/cli_context.h"
+#include "core/records.h"
+
+namespace orvane::cli {
+
+int drivesCommand(const Arguments& arguments, Context& context);
+int describeCommand(const Arguments& arguments, Context& context);
+int protectCommand(const Arguments& arguments, Context& context);
+int cachesCommand(const Arguments& arguments, Context& context);
+int scanCommand(const Arguments& arguments, Context& context);
+int listCommand(const Arguments& arguments, Context& context);
+int reviewCommand(const Arguments& arguments, Context& context);
+int cleanCommand(const Arguments& arguments, Context& context);
+int grantsCommand(const Arguments& arguments, Context& context);
+int logCommand(const Arguments& arguments, Context& context);
+
+std::string_view verdictName(Verdict verdict);
+// byteText, or a dash for a size that could not be measured.
+std::string sizeText(std::int64_t bytes);
+
+}  // namespace orvane::cli

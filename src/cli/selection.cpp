@@ -1,0 +1,69 @@
+#include "cli/selection.h"
+
+#include <algorithm>
+
+#include "cli/build_search.h"
+#include "explore/folder_listing.h"
+#include "quickclean/category_listing.h"
+#include "quickclean/target_catalogue.h"
+
+namespace orvane::cli {
+
+SelectionParse parseSelection(const Arguments& arguments, bool allowYes) {
+  ParsedSelection result;
+  std::optional<Selection::Source> source;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (argument == "--yes" && allowYes) {
+      result.yes = true;
+    } else if (argument == "--cache" || argument == "--build" || argument == "--manual") {
+      if (source) return {std::nullopt, "choose one of --cache, --build and --manual, once"};
+      source = argument == "--cache" ? Selection::Source::cache
+               : argument == "--build" ? Selection::Source::build
+                                       : Selection::Source::manual;
+    } else if (argument == "--kind") {
+      if (source != Selection::Source::build) return {std::nullopt, "--kind belongs after --build DIR"};
+      if (++i == arguments.size()) return {std::nullopt, "--kind needs a KIND"};
+      result.selection.kinds.push_back(arguments[i]);
+    } else if (argument.starts_with("--")) {
+      return {std::nullopt, "unknown option " + argument};
+    } else {
+      if (!source) return {std::nullopt, "say what to review first: --cache, --build or --manual"};
+      result.selection.values.push_back(source == Selection::Source::cache ? argument : absolutePath(argument));
+    }
+  }
+  if (!source) return {std::nullopt, "nothing selected: use --cache ID..., --build DIR or --manual PATH..."};
+  result.selection.source = *source;
+  if (result.selection.values.empty()) return {std::nullopt, "the selection names nothing"};
+  if (*source == Selection::Source::cache)
+    for (const auto& id : result.selection.values)
+      if (!TargetCatalogue::find(id)) return {std::nullopt, "unknown cache category " + id + " (see orvane-cli caches)"};
+  return {result, {}};
+}
+
+CleanupInput selectionInput(const Selection& selection, const Context& context, ProgressLine& progress) {
+  switch (selection.source) {
+    case Selection::Source::cache: {
+      std::vector<Target> targets;
+      for (const Target& target : TargetCatalogue::all())
+        if (std::find(selection.values.begin(), selection.values.end(), target.id) != selection.values.end())
+          targets.push_back(target);
+      return listCategories(targets, context.clock);
+    }
+    case Selection::Source::build: {
+      CleanupInput input;
+      for (const Finding& finding : searchBuildFiles(selection.values, context.clock, progress).findings) {
+        const bool kindChosen = selection.kinds.empty() || std::find(selection.kinds.begin(), selection.kinds.end(),
+                                                                     finding.kind) != selection.kinds.end();
+        if (finding.selectable && !finding.isArchive && kindChosen)
+          input.requests.push_back({finding.url, finding.location, BuildRule{finding.kind}});
+      }
+      return input;
+    }
+    case Selection::Source::manual:
+      return CleanupInput{manualRequests(selection.values), {}};
+  }
+  return {};
+}
+
+}  // namespace orvane::cli
