@@ -15,6 +15,12 @@ namespace orvane::test {
 
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& input) {
+  return runProgramAnswering(program, arguments, {}, input, {});
+}
+
+ProgramRun runProgramAnswering(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& prompt, const std::string& input,
+                               const std::function<void()>& beforeAnswer) {
   int in[2], out[2], err[2];
   if (::pipe2(in, O_CLOEXEC) || ::pipe2(out, O_CLOEXEC) || ::pipe2(err, O_CLOEXEC))
     throw std::runtime_error("pipe");
@@ -38,14 +44,20 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
   ::close(err[1]);
   if (spawned != 0) throw std::runtime_error("cannot start " + program);
 
-  // The input is small; write it whole, then read both outputs until they close.
-  std::size_t written = 0;
-  while (written < input.size()) {
-    ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  ::close(in[1]);
+  // The input is small: it is written whole, at once or when the prompt has appeared.
+  bool answered = false;
+  auto answer = [&] {
+    answered = true;
+    if (beforeAnswer) beforeAnswer();
+    std::size_t written = 0;
+    while (written < input.size()) {
+      ssize_t n = ::write(in[1], input.data() + written, input.size() - written);
+      if (n <= 0) break;
+      written += static_cast<std::size_t>(n);
+    }
+    ::close(in[1]);
+  };
+  if (prompt.empty()) answer();
 
   ProgramRun run;
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -59,6 +71,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
       ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
       if (n > 0) {
         sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        if (!answered && run.err.find(prompt) != std::string::npos) answer();
       } else {
         ::close(fds[i].fd);
         fds[i].fd = -1;
@@ -66,6 +79,7 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
       }
     }
   }
+  if (!answered) ::close(in[1]);  // the prompt never came
   int status = 0;
   ::waitpid(child, &status, 0);
   run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,5 +15,11 @@ struct ProgramRun {
 // Runs a program with arguments (no shell), feeding `input` on standard input.
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::string& input = "");
+
+// The same, but waits until `prompt` shows on standard error, runs `beforeAnswer`, and only then
+// writes `input`.
+ProgramRun runProgramAnswering(const std::string& program, const std::vector<std::string>& arguments,
+                               const std::string& prompt, const std::string& input,
+                               const std::function<void()>& beforeAnswer);
 
 }  // namespace orvane::test

@@ -1,0 +1,170 @@
+// The commands that only look: drives, describe, caches, scan, list, grants, log.
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+
+#include "cli/cli_run.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "quickclean/target_catalogue.h"
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+using test::cli;
+using test::cliAnHourAhead;
+using test::jsonOf;
+using test::text;
+
+// A JavaScript project whose dependencies hold `bytes` bytes.
+void project(test::FixtureTree& tree, const std::string& relative, std::size_t bytes) {
+  tree.file(relative + "/package.json", "{}");
+  tree.file(relative + "/node_modules/lib/index.js", std::string(bytes, 'x'));
+}
+
+TEST(CliDrives, ListsTheHomeDriveInTextAndJson) {
+  auto run = cli({"drives"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("NAME")) << run.out;
+  EXPECT_NE(run.out.find("This Mac  " + homeFolder()), std::string::npos) << run.out;
+
+  auto json = jsonOf(cli({"--json", "drives"}));
+  ASSERT_FALSE(json["drives"].toArray().isEmpty());
+  const QJsonObject first = json["drives"].toArray()[0].toObject();
+  EXPECT_EQ(text(first["name"]), "This Mac");
+  EXPECT_EQ(text(first["path"]), homeFolder());
+  EXPECT_GT(first["total"].toInteger(), 0);
+  EXPECT_LE(first["free"].toInteger(), first["total"].toInteger());
+}
+
+TEST(CliDescribe, GivesEachPathsVerdictAndExplanation) {
+  test::FixtureTree tree;
+  project(tree, "app", 10);
+  const std::string modules = tree.path("app/node_modules");
+  auto run = cli({"describe", modules, tree.path("missing")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find(modules + "\n  safe: Recognized dependency folder."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(tree.path("missing") + ": "), std::string::npos) << run.out;
+
+  const std::string odd = tree.file("odd\xFF name");
+  auto raw = cli({"--json", "describe", odd});
+  EXPECT_NE(raw.out.find("odd\\udcff name"), std::string::npos) << raw.out;
+  auto json = jsonOf(cli({"--json", "describe", modules}));
+  const QJsonObject described = json["paths"].toArray()[0].toObject();
+  EXPECT_EQ(text(described["path"]), modules);
+  EXPECT_EQ(text(described["verdict"]), "safe");
+  EXPECT_FALSE(described["what"].toString().isEmpty());
+}
+
+TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
+  ASSERT_TRUE(createFolders(homeFolder() + "/Library/Developer/Xcode/DerivedData/App-x"));
+  ASSERT_TRUE(writeAtomically(homeFolder() + "/Library/Developer/Xcode/DerivedData/App-x/blob", std::string(50'000, 'x')));
+
+  auto ungranted = jsonOf(cli({"--json", "caches"}));
+  ASSERT_EQ(ungranted["caches"].toArray().size(), static_cast<qsizetype>(TargetCatalogue::all().size()));
+  for (const auto& row : ungranted["caches"].toArray()) {
+    EXPECT_EQ(row.toObject()["size"].toInteger(), -1);
+    EXPECT_EQ(text(row.toObject()["issue"]), "Folder access required");
+  }
+
+  auto granted = jsonOf(cli({"--grant", homeFolder(), "--json", "caches"}));
+  for (const auto& row : granted["caches"].toArray()) {
+    const QJsonObject category = row.toObject();
+    EXPECT_TRUE(category["issue"].isNull()) << text(category["id"]);
+    if (text(category["id"]) == "derived") EXPECT_GE(category["size"].toInteger(), 50'000);
+    else EXPECT_EQ(category["size"].toInteger(), 0) << text(category["id"]);
+  }
+  auto run = cli({"--grant", homeFolder(), "caches"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("ID")) << run.out;
+  EXPECT_NE(run.out.find("derived        safe"), std::string::npos) << run.out;
+}
+
+TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {
+  test::FixtureTree tree;
+  project(tree, "work/big", 2'000'000);
+  project(tree, "work/tiny", 10);
+  const std::string big = tree.path("work/big/node_modules");
+  test::FixtureTree outside("outside", test::testRoot());
+
+  auto fresh = jsonOf(cli({"--grant", tree.root(), "--json", "scan", tree.path("work"), outside.root()}));
+  auto findings = fresh["findings"].toArray();
+  ASSERT_EQ(findings.size(), 2) << "fresh findings are kept, blocked, whatever their size";
+  EXPECT_FALSE(findings[0].toObject()["selectable"].toBool());
+  EXPECT_EQ(fresh["issues"].toArray()[0].toString().toStdString(), "Unavailable or missing access: " + outside.root());
+
+  auto later = jsonOf(cliAnHourAhead({"--grant", tree.root(), "--json", "scan", tree.path("work")}));
+  findings = later["findings"].toArray();
+  ASSERT_EQ(findings.size(), 1) << "the tiny one is below a megabyte";
+  const QJsonObject finding = findings[0].toObject();
+  EXPECT_EQ(text(finding["path"]), big);
+  EXPECT_EQ(text(finding["location"]), tree.path("work"));
+  EXPECT_EQ(text(finding["kind"]), "JavaScript libraries");
+  EXPECT_EQ(text(finding["verdict"]), "safe");
+  EXPECT_TRUE(finding["selectable"].toBool());
+  EXPECT_FALSE(finding["isArchive"].toBool());
+  EXPECT_GE(finding["size"].toInteger(), 2'000'000);
+
+  auto run = cliAnHourAhead({"--grant", tree.root(), "scan", tree.path("work")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.out.find("safe     JavaScript libraries  " + big + "\n"), std::string::npos) << run.out;
+}
+
+TEST(CliList, ShowsAFolderAsExploreDoesLargestFirst) {
+  test::FixtureTree tree;
+  tree.file("small.txt", "s");
+  tree.file("big/blob", std::string(100'000, 'b'));
+  tree.file(".hidden", std::string(20'000, 'h'));
+  tree.file(".DS_Store");
+  tree.file("._small.txt");
+  tree.link("link", "big");
+
+  auto json = jsonOf(cli({"--grant", tree.root(), "--json", "list", tree.root()}));
+  auto entries = json["entries"].toArray();
+  ASSERT_EQ(entries.size(), 3);
+  EXPECT_EQ(text(entries[0].toObject()["path"]), tree.path("big"));
+  EXPECT_TRUE(entries[0].toObject()["isDir"].toBool());
+  EXPECT_EQ(text(entries[1].toObject()["path"]), tree.path(".hidden"));
+  EXPECT_EQ(text(entries[2].toObject()["path"]), tree.path("small.txt"));
+  EXPECT_TRUE(json["issue"].isNull());
+
+  auto run = cli({"--grant", tree.root(), "list", tree.root()});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(run.out.starts_with("  SIZE  VERDICT  TYPE    NAME\n")) << run.out;
+  EXPECT_NE(run.out.find("folder  big  "), std::string::npos) << run.out;
+
+  auto ungranted = cli({"list", tree.root()});
+  EXPECT_EQ(ungranted.status, 0);
+  EXPECT_EQ(ungranted.out, "Folder access was removed. Choose an accessible folder.\n");
+}
+
+TEST(CliGrants, AreStoredForTheDesktopProgramButGrantOptionsAreNot) {
+  test::FixtureTree tree;
+  const std::string kept = tree.folder("kept");
+  const std::string once = tree.folder("once");
+  EXPECT_EQ(cli({"grants"}).out, "No folders are granted.\n");
+  auto added = cli({"grants", "add", kept});
+  EXPECT_EQ(added.status, 0);
+  EXPECT_EQ(added.out, "Granted " + kept + "\n");
+  EXPECT_EQ(cli({"--grant", once, "grants"}).out, kept + "\n" + once + "  (this run only)\n");
+  EXPECT_EQ(cli({"grants"}).out, kept + "\n");
+  auto json = jsonOf(cli({"--json", "grants"}));
+  EXPECT_EQ(text(json["grants"].toArray()[0].toObject()["path"]), kept);
+  EXPECT_TRUE(json["grants"].toArray()[0].toObject()["stored"].toBool());
+
+  EXPECT_EQ(cli({"grants", "add", tree.path("missing")}).status, 1);
+  EXPECT_EQ(cli({"grants", "remove", kept}).status, 0);
+  EXPECT_EQ(cli({"grants"}).out, "No folders are granted.\n");
+}
+
+TEST(CliLog, IsEmptyBeforeAnythingHappened) {
+  auto run = cli({"log"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "The action log is empty.\n");
+  EXPECT_EQ(jsonOf(cli({"--json", "log", "-n", "3"}))["records"].toArray().size(), 0);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,36 @@
+#pragma once
+
+// Running the built orvane-cli the way a person or a script would.
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+
+namespace orvane::test {
+
+inline ProgramRun cli(const std::vector<std::string>& arguments, const std::string& input = "") {
+  return runProgram(ORVANE_CLI_PATH, arguments, input);
+}
+
+// The program an hour ahead (Debian's faketime), so files made by the test have passed the
+// 15-minute rule by the time it looks at them.
+inline std::vector<std::string> anHourAhead(std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), {"-f", "+1h", ORVANE_CLI_PATH});
+  return arguments;
+}
+inline ProgramRun cliAnHourAhead(const std::vector<std::string>& arguments, const std::string& input = "") {
+  return runProgram("/usr/bin/faketime", anHourAhead(arguments), input);
+}
+
+inline QJsonObject jsonOf(const ProgramRun& run) {
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
+  return error.error == QJsonParseError::NoError ? document.object() : QJsonObject{{"unparsable", true}};
+}
+
+inline std::string text(const QJsonValue& value) { return value.toString().toStdString(); }
+
+}  // namespace orvane::test
