@@ -24,23 +24,6 @@ locale_t unicodeLocale() {
   return locale;
 }
 
-void encode(char32_t value, std::string& out) {
-  if (value < 0x80) {
-    out += static_cast<char>(value);
-  } else if (value < 0x800) {
-    out += static_cast<char>(0xC0 | (value >> 6));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    out += static_cast<char>(0xE0 | (value >> 12));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (value >> 18));
-    out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  }
-}
 
 }  // namespace
 
@@ -60,7 +43,7 @@ std::string lowerCased(std::string_view text) {
       ++i;
       continue;
     }
-    encode(locale ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(value), locale)) : value, out);
+    appendUtf8(out, locale ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(value), locale)) : value);
     i += length;
   }
   return out;

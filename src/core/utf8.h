@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace orvane {
@@ -11,5 +12,8 @@ namespace orvane {
 std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out);
 
 bool isValidUtf8(std::string_view text);
+
+// Appends the UTF-8 form of a code point.
+void appendUtf8(std::string& out, char32_t value);
 
 }  // namespace orvane
