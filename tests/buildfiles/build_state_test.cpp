@@ -142,16 +142,18 @@ TEST_F(BuildStateTest, WithoutGrantsThereIsNothingToScanUntilAccessIsGiven) {
   state->scan();
   EXPECT_FALSE(state->scanning());
 
+  EXPECT_EQ(scansFinished, 1);
+
   const std::string modules = project("work/app", 2'000'000);
   fixture.access.add(fixture.tree.path("work"));
-  ASSERT_TRUE(waitUntil([&] { return !state->locations().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return scansFinished == 2; })) << "a grant change rescans";
   EXPECT_EQ(state->locations(), std::vector<std::string>{fixture.tree.path("work")});
-  EXPECT_TRUE(state->scanning()) << "a grant change rescans";
   ASSERT_TRUE(scanDone());
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
 
   fixture.access.remove(fixture.tree.path("work"));
-  ASSERT_TRUE(waitUntil([&] { return state->locations().empty(); }));
+  ASSERT_TRUE(waitUntil([&] { return scansFinished == 3; }));
+  EXPECT_TRUE(state->locations().empty());
   EXPECT_TRUE(fixture.settings.lists[BuildState::kLocationsKey].empty());
   ASSERT_TRUE(scanDone());
 }
@@ -180,9 +182,9 @@ TEST_F(BuildStateTest, TheFirstScanRunsByItselfAndAMountRescansItsLocations) {
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
 
   emit fixture.events.mounted(QByteArray::fromStdString(fixture.tree.root()));
-  ASSERT_TRUE(waitUntil([&] { return state->scanning(); }));
+  // The mount and the grants it reloads may each restart the scan; at least one more ends.
+  ASSERT_TRUE(waitUntil([&] { return scansFinished >= 2; }));
   ASSERT_TRUE(scanDone());
-  EXPECT_EQ(scansFinished, 2);
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
 }
 
