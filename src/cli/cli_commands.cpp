@@ -56,19 +56,21 @@ constexpr const char* kUsage =
 struct Command {
   std::function<int(const Arguments&, Context&)> run;
   const char* help;
+  // Whether the command looks at files, and so needs the stored grants restored first.
+  bool usesGrants = true;
 };
 
 const std::map<std::string, Command>& commands() {
   static const std::map<std::string, Command> table{
       {"drives", {drivesCommand,
                   "usage: orvane-cli drives\n\nThe home folder's drive (\"This Mac\") and every attached drive Orvane can\n"
-                  "clean, with free and total space.\n"}},
+                  "clean, with free and total space.\n", false}},
       {"describe", {describeCommand,
                     "usage: orvane-cli describe PATH...\n\nEach path's verdict (safe, caution, keep or unknown) and the "
-                    "explanation\nExplore shows for it. Nothing is read inside the path.\n"}},
+                    "explanation\nExplore shows for it. Nothing is read inside the path.\n", false}},
       {"protect", {protectCommand,
                    "usage: orvane-cli protect PATH...\n\nThe sentence saying why each path can never be moved, or "
-                   "\"not protected\".\n"}},
+                   "\"not protected\".\n", false}},
       {"caches", {cachesCommand,
                   "usage: orvane-cli caches\n\nEvery Quick Clean category, measured: id, verdict, size, title and the "
                   "issue\nthat stopped a measurement. Waits for every measurement.\n"}},
@@ -95,7 +97,7 @@ const std::map<std::string, Command>& commands() {
                   "shared with the desktop program.\n"}},
       {"log", {logCommand,
                "usage: orvane-cli log [-n N]\n\nThe last N records of the action log (20 by default), oldest first: "
-               "time,\naction, bytes, path and note.\n"}},
+               "time,\naction, bytes, path and note.\n", false}},
   };
   return table;
 }
@@ -184,7 +186,7 @@ int run(const Arguments& arguments, std::ostream& out, std::ostream& err, std::i
   QtSettingsStore settings;
   NoFolderPicker picker;
   Access access(settings, picker);
-  access.load();
+  if (command->second.usesGrants) access.load();
   if (!grants.empty()) {
     std::vector<std::string> roots = access.roots();
     roots.insert(roots.end(), grants.begin(), grants.end());

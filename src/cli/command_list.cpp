@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "buildfiles/scan_results.h"
 #include "cli/commands.h"
 #include "cli/display_text.h"
 #include "cli/json_writer.h"
@@ -27,7 +28,7 @@ int listCommand(const Arguments& arguments, Context& context) {
     auto sizes = parallelMap<std::int64_t>(
         listing.entries, [](const Entry& entry) { return allocatedSize(entry.url); },
         [&progress](std::size_t done, std::size_t total) {
-          progress.show("Measuring " + std::to_string(done) + " of " + std::to_string(total) + "\u2026");
+          progress.show(sentences::measuringItem(done, total));
         });
     for (std::size_t i = 0; i < sizes.size(); ++i) listing.entries[i].size = sizes[i];
     sortLargestFirst(listing.entries);

@@ -7,7 +7,6 @@
 #include "cleanup/published.h"
 #include "cleanup/running_app_guard.h"
 #include "cleanup/task_group.h"
-#include "core/locations.h"
 #include "quickclean/category_listing.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
@@ -18,10 +17,10 @@ namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
     : QObject(parent), services_(services) {
-  disk_ = capacityOf(services_.volumes, processHome());
+  drives_ = currentDrives(services_.volumes);
+  disk_ = drives_.front().info;  // the drive holding the program's own folder
   measurementID_ = Uuid::random();
   running_ = runningDevelopmentApps(services_.apps);
-  drives_ = currentDrives(services_.volumes);
   lastChecked_ = services_.clock.now();
   loginOn_ = services_.loginItem.enabled();
 
@@ -61,9 +60,10 @@ std::string AppState::freeSpaceText() const {
 }
 
 void AppState::refresh() {
-  disk_ = capacityOf(services_.volumes, processHome());
-  emit diskChanged();
   drives_ = currentDrives(services_.volumes);
+  // The first drive is always the one holding the program's own folder: one capacity read.
+  disk_ = drives_.front().info;
+  emit diskChanged();
   emit drivesChanged();
   publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
   publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);

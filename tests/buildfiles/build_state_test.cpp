@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/file_system.h"
+#include "support/build_fixtures.h"
 #include "support/model_fixture.h"
 
 namespace orvane {
@@ -22,11 +23,8 @@ class BuildStateTest : public ::testing::Test {
     if (state) state->waitForWork();
   }
 
-  // A JavaScript project whose node_modules holds `bytes` bytes of real data.
   std::string project(const std::string& relative, std::size_t bytes) {
-    fixture.tree.file(relative + "/package.json", "{}");
-    fixture.tree.file(relative + "/node_modules/lib/index.js", std::string(bytes, 'x'));
-    return fixture.tree.path(relative + "/node_modules");
+    return test::javaScriptProject(fixture.tree, relative, bytes);
   }
 
   void start(std::vector<std::string> saved, BuildStateTimings timings = kNoTimers) {

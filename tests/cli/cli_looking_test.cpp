@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "quickclean/target_catalogue.h"
+#include "support/build_fixtures.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -18,11 +19,7 @@ using test::cliAnHourAhead;
 using test::jsonOf;
 using test::text;
 
-// A JavaScript project whose dependencies hold `bytes` bytes.
-void project(test::FixtureTree& tree, const std::string& relative, std::size_t bytes) {
-  tree.file(relative + "/package.json", "{}");
-  tree.file(relative + "/node_modules/lib/index.js", std::string(bytes, 'x'));
-}
+using test::javaScriptProject;
 
 TEST(CliDrives, ListsTheHomeDriveInTextAndJson) {
   auto run = cli({"drives"});
@@ -41,7 +38,7 @@ TEST(CliDrives, ListsTheHomeDriveInTextAndJson) {
 
 TEST(CliDescribe, GivesEachPathsVerdictAndExplanation) {
   test::FixtureTree tree;
-  project(tree, "app", 10);
+  javaScriptProject(tree, "app", 10);
   const std::string modules = tree.path("app/node_modules");
   auto run = cli({"describe", modules, tree.path("missing")});
   EXPECT_EQ(run.status, 0);
@@ -84,8 +81,8 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
 
 TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {
   test::FixtureTree tree;
-  project(tree, "work/big", 2'000'000);
-  project(tree, "work/tiny", 10);
+  javaScriptProject(tree, "work/big", 2'000'000);
+  javaScriptProject(tree, "work/tiny", 10);
   const std::string big = tree.path("work/big/node_modules");
   test::FixtureTree outside("outside", test::testRoot());
 
