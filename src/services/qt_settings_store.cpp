@@ -9,6 +9,18 @@ namespace {
 
 QString keyOf(const std::string& key) { return QString::fromStdString(key); }
 
+// Text where the bytes are UTF-8, so the file stays readable; raw bytes where they are not.
+QVariant storedBytes(const std::string& bytes) {
+  if (isValidUtf8(bytes)) return QString::fromStdString(bytes);
+  return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::optional<std::string> bytesOf(const QVariant& value) {
+  if (value.typeId() == QMetaType::QByteArray) return value.toByteArray().toStdString();
+  if (value.typeId() == QMetaType::QString) return value.toString().toStdString();
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::string settingsFilePath() { return appendComponent(configHome(), "orvane/orvane.conf"); }
@@ -75,26 +87,27 @@ std::optional<std::vector<std::string>> QtSettingsStore::readStringList(const st
                                   : QVariantList{value};
   std::vector<std::string> list;
   for (const QVariant& element : stored) {
-    if (element.typeId() == QMetaType::QByteArray)
-      list.push_back(element.toByteArray().toStdString());
-    else if (element.typeId() == QMetaType::QString)
-      list.push_back(element.toString().toStdString());
-    else
-      return std::nullopt;
+    auto bytes = bytesOf(element);
+    if (!bytes) return std::nullopt;
+    list.push_back(std::move(*bytes));
   }
   return list;
 }
 
 void QtSettingsStore::writeStringList(const std::string& key, const std::vector<std::string>& value) {
-  // Text where the bytes are UTF-8, so the file stays readable; raw bytes where they are not.
   QVariantList stored;
-  for (const auto& element : value) {
-    if (isValidUtf8(element))
-      stored.push_back(QString::fromStdString(element));
-    else
-      stored.push_back(QByteArray(element.data(), static_cast<qsizetype>(element.size())));
-  }
+  for (const auto& element : value) stored.push_back(storedBytes(element));
   settings_->setValue(keyOf(key), stored);
+  settings_->sync();
+}
+
+std::optional<std::string> QtSettingsStore::readString(const std::string& key) const {
+  // An INI line holding an unquoted comma reads back as a list: that is not one string.
+  return bytesOf(settings_->value(keyOf(key)));
+}
+
+void QtSettingsStore::writeString(const std::string& key, const std::string& value) {
+  settings_->setValue(keyOf(key), storedBytes(value));
   settings_->sync();
 }
 

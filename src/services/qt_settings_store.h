@@ -23,6 +23,8 @@ class QtSettingsStore final : public SettingsStore {
   void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override;
   std::optional<std::vector<std::string>> readStringList(const std::string& key) const override;
   void writeStringList(const std::string& key, const std::vector<std::string>& value) override;
+  std::optional<std::string> readString(const std::string& key) const override;
+  void writeString(const std::string& key, const std::string& value) override;
 
   QSettings& settings() { return *settings_; }
 

@@ -22,6 +22,9 @@ class SettingsStore {
   // A list of byte strings (paths); nothing when the value is not one.
   virtual std::optional<std::vector<std::string>> readStringList(const std::string& key) const = 0;
   virtual void writeStringList(const std::string& key, const std::vector<std::string>& value) = 0;
+  // One byte string (it may hold paths); nothing when the value is not one.
+  virtual std::optional<std::string> readString(const std::string& key) const = 0;
+  virtual void writeString(const std::string& key, const std::string& value) = 0;
 };
 
 }  // namespace orvane

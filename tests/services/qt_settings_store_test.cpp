@@ -66,5 +66,25 @@ TEST(QtSettingsStore, KeepsPathListsByteForByte) {
   EXPECT_EQ(QtSettingsStore(file).readStringList("missing"), std::nullopt);
 }
 
+TEST(QtSettingsStore, KeepsStringsByteForByteAndRefusesOtherValues) {
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  const std::string values[] = {"Dark", "", "/media/ann/Backup\n/media/ann/caf\xE9 \xFF", "a,b=c; \"q\"",
+                                "/run/media/ann/Disk\n/mnt/x"};
+  for (const auto& value : values) {
+    QtSettingsStore(file).writeString("dismissedDriveList", value);
+    EXPECT_EQ(QtSettingsStore(file).readString("dismissedDriveList"), value);
+  }
+  EXPECT_EQ(QtSettingsStore(file).readString("missing"), std::nullopt);
+
+  ASSERT_TRUE(writeAtomically(file, "[General]\nappearance=Purple\ndismissedDriveList=a, b\nlowSpaceNotifications=true\n"));
+  QtSettingsStore store(file);
+  EXPECT_EQ(store.readString("appearance"), "Purple");
+  EXPECT_EQ(store.readString("dismissedDriveList"), std::nullopt);
+  store.writeString("appearance", "Light");
+  EXPECT_EQ(QtSettingsStore(file).readBool("lowSpaceNotifications"), true);
+  EXPECT_EQ(QtSettingsStore(file).readString("appearance"), "Light");
+}
+
 }  // namespace
 }  // namespace orvane

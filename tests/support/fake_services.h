@@ -42,7 +42,14 @@ class MemorySettings final : public SettingsStore {
     lists[key] = value;
   }
 
+  std::optional<std::string> readString(const std::string& key) const override {
+    auto found = strings.find(key);
+    return found == strings.end() ? std::nullopt : std::optional(found->second);
+  }
+  void writeString(const std::string& key, const std::string& value) override { strings[key] = value; }
+
   std::map<std::string, std::map<std::string, std::string>> maps;
+  std::map<std::string, std::string> strings;
   std::map<std::string, std::vector<std::string>> lists;
   std::set<std::string> damaged;  // keys whose stored value is not a dictionary of bytes
 };
