@@ -1,6 +1,6 @@
 #pragma once
 
-// Model tests drive the real objects under a QCoreApplication and wait for queued results.
+// Model tests drive the real objects under a Qt application object and wait for queued results.
 
 #include <QCoreApplication>
 #include <QThread>
@@ -9,7 +9,10 @@
 
 namespace orvane::test {
 
+// The application object a test program made first (a QApplication for widget tests), else a
+// QCoreApplication made here on first use.
 inline QCoreApplication& coreApplication() {
+  if (QCoreApplication* existing = QCoreApplication::instance()) return *existing;
   // Qt's own event dispatcher rather than GLib's: neither is instrumented for ThreadSanitizer,
   // and Qt's is the smaller of the two.
   ::setenv("QT_NO_GLIB", "1", 0);
