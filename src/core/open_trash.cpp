@@ -6,7 +6,13 @@
 namespace orvane {
 
 void openTrash(Workspace& workspace) {
-  if (!workspace.open(trashFolder())) workspace.revealInFileViewer(trashFolder());
+  // File managers show their Trash view (with restore) for trash:///; the folder is the fallback.
+  workspace.openUrl("trash:///", [&workspace](bool opened) {
+    if (opened) return;
+    workspace.open(trashFolder(), [&workspace](bool folderOpened) {
+      if (!folderOpened) workspace.revealInFileViewer(trashFolder());
+    });
+  });
 }
 
 }  // namespace orvane

@@ -1,44 +1,97 @@
 #include "platform/linux_workspace.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QProcess>
+#include <QTimer>
+#include <memory>
 
-#include <vector>
-
+#include "core/paths.h"
 #include "platform/file_uri.h"
-
-extern char** environ;
 
 namespace orvane {
 namespace {
 
-// Runs a program with the given arguments (no shell) and tells whether it succeeded.
-bool runProgram(std::vector<std::string> arguments) {
-  std::vector<char*> argv;
-  for (auto& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t child;
-  if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
+// Calls the completion at most once, whichever outcome comes first.
+std::shared_ptr<Workspace::Completion> once(Workspace::Completion done) {
+  return std::make_shared<Workspace::Completion>(std::move(done));
+}
+
+void finish(const std::shared_ptr<Workspace::Completion>& done, bool succeeded) {
+  if (!*done) return;
+  auto completion = std::exchange(*done, nullptr);
+  completion(succeeded);
+}
+
+// A scheme, so the opener can never read the argument as an option or a relative file name.
+bool hasScheme(const std::string& url) {
+  std::size_t i = 0;
+  auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (url.empty() || !letter(url[0])) return false;
+  while (++i < url.size() && (letter(url[i]) || digit(url[i]) || url[i] == '+' || url[i] == '-' || url[i] == '.')) {
   }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return i < url.size() && url[i] == ':';
+}
+
+void failLater(QObject* context, Workspace::Completion done) {
+  if (!done) return;
+  QTimer::singleShot(0, context, [done = std::move(done)] { done(false); });
 }
 
 }  // namespace
 
-bool LinuxWorkspace::open(const std::string& path) {
-  // An absolute path never reads as an option.
-  if (path.empty() || path.front() != '/') return false;
-  return runProgram({"xdg-open", path});
+LinuxWorkspace::LinuxWorkspace(QDBusConnection bus, QString opener, std::chrono::milliseconds stillRunningMeansOpened)
+    : bus_(std::move(bus)), opener_(std::move(opener)), stillRunningMeansOpened_(stillRunningMeansOpened) {}
+
+void LinuxWorkspace::open(const std::string& path, Completion done) {
+  // A file URI is plain ASCII whatever bytes the name holds, and never reads as an option.
+  if (path.empty() || path.front() != '/') return failLater(&context_, std::move(done));
+  runOpener(QString::fromLatin1(fileUri(path)), std::move(done));
 }
 
-bool LinuxWorkspace::revealInFileViewer(const std::string& path) {
-  // The URI is fully percent-encoded, so it cannot break out of the quoted list.
-  return runProgram({"gdbus", "call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
-                     "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems",
-                     "['" + fileUri(path) + "']", ""});
+void LinuxWorkspace::openUrl(const std::string& url, Completion done) {
+  if (!hasScheme(url)) return failLater(&context_, std::move(done));
+  runOpener(QString::fromUtf8(url.data(), static_cast<qsizetype>(url.size())), std::move(done));
+}
+
+void LinuxWorkspace::revealInFileViewer(const std::string& path, Completion done) {
+  if (path.empty() || path.front() != '/') return failLater(&context_, std::move(done));
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+      QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+  call << QStringList{QString::fromLatin1(fileUri(path))} << QString();
+  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
+                   [this, watcher, path, done = std::move(done)]() mutable {
+                     watcher->deleteLater();
+                     if (!watcher->isError()) {
+                       if (done) done(true);
+                       return;
+                     }
+                     // No file manager on the bus: the parent folder at least, without the selection.
+                     open(std::string(parentPath(path)), std::move(done));
+                   });
+}
+
+void LinuxWorkspace::runOpener(const QString& argument, Completion done) {
+  auto outcome = once(std::move(done));
+  auto* process = new QProcess(&context_);
+  process->setStandardInputFile(QProcess::nullDevice());
+  process->setStandardOutputFile(QProcess::nullDevice());
+  process->setStandardErrorFile(QProcess::nullDevice());
+  QObject::connect(process, &QProcess::errorOccurred, &context_, [process, outcome](QProcess::ProcessError error) {
+    if (error != QProcess::FailedToStart) return;
+    finish(outcome, false);
+    process->deleteLater();
+  });
+  QObject::connect(process, &QProcess::finished, &context_,
+                   [process, outcome](int exitCode, QProcess::ExitStatus status) {
+                     finish(outcome, status == QProcess::NormalExit && exitCode == 0);
+                     process->deleteLater();
+                   });
+  QTimer::singleShot(stillRunningMeansOpened_, process, [outcome] { finish(outcome, true); });
+  process->start(opener_, {argument});
 }
 
 }  // namespace orvane

@@ -23,15 +23,27 @@ TEST(Locations, FollowTheTemporaryHomeAndDataFolders) {
   EXPECT_FALSE(userName().empty());
 }
 
-TEST(OpenTrash, OpensTheTrashAndRevealsItOnlyWhenOpeningFails) {
-  test::FakeWorkspace workspace;
-  openTrash(workspace);
-  EXPECT_EQ(workspace.opened, std::vector<std::string>{trashFolder()});
-  EXPECT_TRUE(workspace.revealed.empty());
-
-  workspace.openSucceeds = false;
-  openTrash(workspace);
-  EXPECT_EQ(workspace.revealed, std::vector<std::string>{trashFolder()});
+TEST(OpenTrash, TriesTheTrashViewThenTheFolderThenRevealsIt) {
+  const struct {
+    bool urlSucceeds, openSucceeds;
+    std::vector<std::string> opened, revealed;
+  } cases[] = {
+      {true, true, {}, {}},
+      {false, true, {trashFolder()}, {}},
+      {false, false, {trashFolder()}, {trashFolder()}},
+  };
+  for (const auto& c : cases) {
+    test::FakeWorkspace workspace;
+    workspace.urlSucceeds = c.urlSucceeds;
+    workspace.openSucceeds = c.openSucceeds;
+    workspace.hold = true;
+    openTrash(workspace);
+    EXPECT_EQ(workspace.urls, std::vector<std::string>{"trash:///"});
+    EXPECT_TRUE(workspace.opened.empty()) << "nothing else before the desktop answers";
+    workspace.answerHeld();
+    EXPECT_EQ(workspace.opened, c.opened);
+    EXPECT_EQ(workspace.revealed, c.revealed);
+  }
 }
 
 }  // namespace
