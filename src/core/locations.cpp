@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "core/file_system.h"
@@ -17,6 +18,15 @@ const char* absoluteVariable(const char* name) {
   return value && value[0] == '/' ? value : nullptr;
 }
 
+// The user's home as a variable or database field gives: an empty, relative or root folder
+// counts as none.
+std::optional<std::string> homeFrom(const char* value) {
+  if (!value || value[0] != '/') return std::nullopt;
+  std::string folder = pathText(standardized(value));
+  if (folder == "/") return std::nullopt;
+  return folder;
+}
+
 const passwd* userEntry() {
   static const passwd* entry = ::getpwuid(::getuid());
   return entry;
@@ -26,12 +36,21 @@ const passwd* userEntry() {
 
 const std::string& homeFolder() {
   static const std::string folder = [] {
-    if (const char* home = absoluteVariable("HOME")) return pathText(standardized(home));
+    if (auto home = homeFrom(std::getenv("HOME"))) return *home;
     const passwd* entry = userEntry();
-    if (entry && entry->pw_dir && entry->pw_dir[0] == '/') return pathText(standardized(entry->pw_dir));
+    if (auto home = homeFrom(entry ? entry->pw_dir : nullptr)) return *home;
     return std::string("/");
   }();
   return folder;
+}
+
+const std::string& databaseHomePath() {
+  static const std::string path = [] {
+    const passwd* entry = userEntry();
+    auto home = homeFrom(entry ? entry->pw_dir : nullptr);
+    return home ? resolved(*home) : std::string();
+  }();
+  return path;
 }
 
 const std::string& homePath() {
@@ -53,6 +72,33 @@ const std::string& configHome() {
     return appendComponent(homeFolder(), ".config");
   }();
   return folder;
+}
+
+const std::string& cacheHome() {
+  static const std::string folder = [] {
+    if (const char* cache = absoluteVariable("XDG_CACHE_HOME")) return standardized(cache);
+    return appendComponent(homeFolder(), ".cache");
+  }();
+  return folder;
+}
+
+const std::string& stateHome() {
+  static const std::string folder = [] {
+    if (const char* state = absoluteVariable("XDG_STATE_HOME")) return standardized(state);
+    return appendComponent(homeFolder(), ".local/state");
+  }();
+  return folder;
+}
+
+const std::string& settingsFolder() {
+  static const std::string folder = appendComponent(configHome(), "orvane");
+  return folder;
+}
+
+std::string withRealParent(std::string_view folder) {
+  const std::string standard = standardized(folder);
+  if (standard == "/") return standard;
+  return appendComponent(resolved(parentPath(standard)), lastComponent(standard));
 }
 
 const std::string& processHome() {

@@ -7,10 +7,14 @@
 
 namespace orvane {
 
-// The account's home folder: $HOME when it is an absolute path, else the user database entry.
+// The account's home folder: $HOME when it is an absolute path other than "/", else the user
+// database entry.
 const std::string& homeFolder();
 // homeFolder standardized and resolved.
 const std::string& homePath();
+// The user database's home folder, standardized and resolved; empty when there is none. It is
+// protected like homePath, so a wrong $HOME never unprotects the real home.
+const std::string& databaseHomePath();
 // The program's own data folder, $XDG_DATA_HOME/orvane, created on first use.
 const std::string& processHome();
 // The home trash of the freedesktop.org Trash specification: $XDG_DATA_HOME/Trash.
@@ -19,6 +23,15 @@ const std::string& trashFolder();
 const std::string& dataHome();
 // $XDG_CONFIG_HOME when absolute, else homeFolder/.config.
 const std::string& configHome();
+// $XDG_CACHE_HOME when absolute, else homeFolder/.cache.
+const std::string& cacheHome();
+// $XDG_STATE_HOME when absolute, else homeFolder/.local/state.
+const std::string& stateHome();
+// The program's settings folder, $XDG_CONFIG_HOME/orvane.
+const std::string& settingsFolder();
+// A folder with every link above it replaced by its target, its own last component kept: a
+// location that is itself a link still shows as one.
+std::string withRealParent(std::string_view folder);
 // The login name of the current user.
 const std::string& userName();
 // The folder holding the running program, standardized and resolved.

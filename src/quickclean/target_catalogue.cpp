@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/directory.h"
 #include "core/file_system.h"
+#include "core/granted_paths.h"
 #include "core/locations.h"
 #include "core/paths.h"
 #include "core/text_case.h"
@@ -13,11 +15,51 @@ namespace {
 constexpr std::array<std::string_view, 4> kThumbnailSizeFolders{"normal", "large", "x-large", "xx-large"};
 constexpr std::chrono::seconds kMediaQuietPeriod{900};
 
+// Relative paths below ".cache" follow $XDG_CACHE_HOME, as the tools that write them do.
+constexpr std::string_view kCacheFolder = ".cache";
+// A last component "*" stands for every real subfolder of the folder before it.
+constexpr std::string_view kEverySubfolder = "*";
+
 std::vector<std::string> thumbnailPaths() {
   std::vector<std::string> paths;
   for (std::string_view base : {".cache/thumbnails", "Library/Caches/thumbnails"})
     for (auto size : kThumbnailSizeFolders) paths.push_back(std::string(base) + "/" + std::string(size));
+  // Failed thumbnails are kept per application, one folder each.
+  paths.insert(paths.begin() + kThumbnailSizeFolders.size(), ".cache/thumbnails/fail/*");
   return paths;
+}
+
+// The folders a catalogue path stands for. The base folders are taken by their real paths,
+// so a home reached through a link works and only a link at the location itself redirects.
+void appendFolders(std::string_view relative, std::vector<std::string>& folders) {
+  static const std::string home = homePath();
+  static const std::string cache = withRealParent(cacheHome());
+  std::string folder;
+  if (relative == kCacheFolder) folder = cache;
+  else if (relative.starts_with(std::string(kCacheFolder) + "/")) folder = appendComponent(cache, relative.substr(kCacheFolder.size() + 1));
+  else folder = appendComponent(home, relative);
+  if (lastComponent(folder) != kEverySubfolder) {
+    folders.push_back(std::move(folder));
+    return;
+  }
+  // Only a granted, real folder is listed; anything else stands for no folder.
+  const std::string parent(parentPath(folder));
+  if (!GrantedPaths::shared().contains(parent)) return;
+  auto listing = Directory::open(parent);
+  if (!listing) return;
+  auto entries = listing->entries();
+  if (!entries) return;
+  std::vector<std::string> names;
+  for (const auto& entry : entries.value()) {
+    EntryType type = entry.type;
+    if (type == EntryType::unknown) {
+      auto stat = listing->statChild(entry.name);
+      if (stat) type = stat->type();
+    }
+    if (type == EntryType::directory) names.push_back(entry.name);
+  }
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names) folders.push_back(appendComponent(parent, name));
 }
 
 std::vector<Target> buildCatalogue() {
@@ -101,7 +143,7 @@ const Target* TargetCatalogue::find(std::string_view id) {
 
 std::vector<std::string> TargetCatalogue::locations(const Target& target) {
   std::vector<std::string> folders;
-  for (const auto& path : target.paths) folders.push_back(appendComponent(homeFolder(), path));
+  for (const auto& path : target.paths) appendFolders(path, folders);
   return folders;
 }
 

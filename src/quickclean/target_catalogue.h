@@ -18,8 +18,9 @@ struct TargetCatalogue {
   static const std::vector<Target>& all();
   // The category with this id, or null.
   static const Target* find(std::string_view id);
-  // The category's folders: the home folder with each relative path appended, in order.
-  // Nothing is checked here; every caller does its own checks.
+  // The category's folders, in order: the home folder's real path with each relative path
+  // appended, except that ".cache" stands for $XDG_CACHE_HOME and a last "*" for every real
+  // subfolder of a granted folder. Nothing else is checked here; every caller does its own checks.
   static std::vector<std::string> locations(const Target& target);
   // Whether a direct child of one of a contents or simulators category's folders belongs to it.
   static bool accepts(const Target& target, const std::string& child, const std::string& location,

@@ -23,7 +23,7 @@ std::optional<std::string> bytesOf(const QVariant& value) {
 
 }  // namespace
 
-std::string settingsFilePath() { return appendComponent(configHome(), "orvane/orvane.conf"); }
+std::string settingsFilePath() { return appendComponent(settingsFolder(), "orvane.conf"); }
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(settingsFilePath()) {}
 

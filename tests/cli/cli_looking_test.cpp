@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <map>
 
 #include "cli/cli_run.h"
 #include "core/file_system.h"
@@ -77,6 +78,24 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("ID")) << run.out;
   EXPECT_NE(run.out.find("derived        safe"), std::string::npos) << run.out;
+}
+
+TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
+  test::FixtureTree cache("cache", test::testRoot());
+  const std::string hex = "0123456789abcdef0123456789abcdef.png";
+  cache.file("thumbnails/normal/" + hex, std::string(40'000, 't'));
+  cache.file("thumbnails/fail/gnome-thumbnail-factory/" + hex, std::string(30'000, 'f'));
+  cache.file("pip/wheel", std::string(20'000, 'p'));
+  auto run = test::runProgram("/usr/bin/env", {"XDG_CACHE_HOME=" + cache.root(), "/usr/bin/faketime", "-f", "+1h",
+                                               ORVANE_CLI_PATH, "--grant", homeFolder(), "--grant", cache.root(),
+                                               "--json", "caches"});
+  std::map<std::string, qint64> sizes;
+  for (const auto& row : jsonOf(run)["caches"].toArray())
+    sizes[text(row.toObject()["id"])] = row.toObject()["size"].toInteger();
+  EXPECT_GE(sizes["thumbnails"], 70'000) << run.out;
+  EXPECT_LT(sizes["thumbnails"], 200'000) << run.out;
+  EXPECT_GE(sizes["dotcache"], 20'000) << "the thumbnails inside are not counted twice";
+  EXPECT_LT(sizes["dotcache"], 70'000) << run.out;
 }
 
 TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include "core/file_system.h"
+#include "core/granted_paths.h"
 #include "core/locations.h"
 #include "core/paths.h"
 #include "support/fixture_tree.h"
@@ -31,12 +35,30 @@ TEST(TargetCatalogue, HasThirteenRowsInDisplayOrder) {
 
 TEST(TargetCatalogue, LocationsAreBelowTheHomeFolderInOrder) {
   auto thumbnails = TargetCatalogue::locations(*TargetCatalogue::find("thumbnails"));
-  ASSERT_EQ(thumbnails.size(), 8u);
-  EXPECT_EQ(thumbnails.front(), homeFolder() + "/.cache/thumbnails/normal");
-  EXPECT_EQ(thumbnails[4], homeFolder() + "/Library/Caches/thumbnails/normal");
-  EXPECT_EQ(thumbnails.back(), homeFolder() + "/Library/Caches/thumbnails/xx-large");
+  ASSERT_EQ(thumbnails.size(), 8u) << "no failed-thumbnail folders without a grant";
+  EXPECT_EQ(thumbnails.front(), cacheHome() + "/thumbnails/normal");
+  EXPECT_EQ(thumbnails[4], homePath() + "/Library/Caches/thumbnails/normal");
+  EXPECT_EQ(thumbnails.back(), homePath() + "/Library/Caches/thumbnails/xx-large");
   EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("audioPreviews"))[0],
-            homeFolder() + "/Library/Application Support/Adobe/Common/Media Cache Files");
+            homePath() + "/Library/Application Support/Adobe/Common/Media Cache Files");
+  EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("dotcache")), std::vector<std::string>{cacheHome()});
+  EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("aimodels"))[0], cacheHome() + "/huggingface");
+}
+
+TEST(TargetCatalogue, FailedThumbnailsAreOneFolderPerApplication) {
+  const std::string fail = cacheHome() + "/thumbnails/fail";
+  ASSERT_TRUE(createFolders(fail + "/gnome-thumbnail-factory"));
+  ASSERT_TRUE(createFolders(fail + "/kde-4"));
+  ASSERT_TRUE(writeAtomically(fail + "/stray.png", "x"));
+  ASSERT_EQ(::symlink("/etc", (fail + "/elsewhere").c_str()), 0);
+  GrantedPaths::shared().replace({homeFolder()});
+  auto thumbnails = TargetCatalogue::locations(*TargetCatalogue::find("thumbnails"));
+  GrantedPaths::shared().replace({});
+  ASSERT_EQ(thumbnails.size(), 10u);
+  EXPECT_EQ(thumbnails[3], cacheHome() + "/thumbnails/xx-large");
+  EXPECT_EQ(thumbnails[4], fail + "/gnome-thumbnail-factory");
+  EXPECT_EQ(thumbnails[5], fail + "/kde-4");
+  EXPECT_EQ(thumbnails[6], homePath() + "/Library/Caches/thumbnails/normal");
 }
 
 TEST(TargetCatalogue, SkippedNamesAndDSStoreNeverBelong) {
