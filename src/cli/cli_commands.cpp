@@ -2,105 +2,24 @@
 
 #include <unistd.h>
 
-#include <functional>
-#include <iostream>
-#include <map>
-
+#include "cli/command_line.h"
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "cli/command_table.h"
+#include "cli/output_check.h"
 #include "core/byte_text.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
 #include "core/paths.h"
+#include "core/shown_path.h"
 #include "services/access.h"
 #include "services/qt_settings_store.h"
 
+#ifndef ORVANE_VERSION
+#define ORVANE_VERSION "unknown"
+#endif
+
 namespace orvane::cli {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: orvane-cli [--grant DIR]... [--json] COMMAND [ARGS]\n"
-    "\n"
-    "Orvane shows how full your drives are and helps reclaim space safely: nothing is\n"
-    "ever deleted, only moved to the Trash after a review and a recheck of every item.\n"
-    "\n"
-    "commands:\n"
-    "  drives                   the drive list: name, path, free, total\n"
-    "  describe PATH...         each path's verdict and explanation\n"
-    "  protect PATH...          each path's protection sentence, or \"not protected\"\n"
-    "  caches                   every Quick Clean category: id, verdict, size or its issue\n"
-    "  scan DIR...              build files found in each location, and the scan's issues\n"
-    "  list DIR                 one folder's entries as Explore shows them, largest first\n"
-    "  review SELECTION         the plan: items that may move and blocked paths; moves nothing\n"
-    "  clean SELECTION [--yes]  review, show the plan, ask, then recheck and move to the Trash\n"
-    "  grants                   the granted folders\n"
-    "  grants add DIR           grant a folder, as the desktop program's \"Allow Access\" does\n"
-    "  grants remove DIR        take a grant back\n"
-    "  log [-n N]               the last N action-log records (20 by default), oldest first\n"
-    "  help [COMMAND]           this text, or one command's\n"
-    "\n"
-    "SELECTION (for review and clean), one of:\n"
-    "  --cache ID...                 Quick Clean categories, by the ids `caches` shows\n"
-    "  --build DIR... [--kind KIND]  every reviewable build-file finding the scan of DIR\n"
-    "                                finds (only those of each KIND given, as `scan` names them)\n"
-    "  --manual PATH...              the paths themselves, each reviewed inside its parent\n"
-    "\n"
-    "options:\n"
-    "  --grant DIR   look at DIR for this run only (not stored)\n"
-    "  --json        print one JSON document on standard output\n"
-    "\n"
-    "Only granted folders are looked at: those granted in the desktop program or with\n"
-    "`grants add`, plus --grant. Exit status: 0 done; 1 review or clean blocked or skipped\n"
-    "something (or a grant failed); 2 usage error, nothing done.\n";
-
-struct Command {
-  std::function<int(const Arguments&, Context&)> run;
-  const char* help;
-  // Whether the command looks at files, and so needs the stored grants restored first.
-  bool usesGrants = true;
-};
-
-const std::map<std::string, Command>& commands() {
-  static const std::map<std::string, Command> table{
-      {"drives", {drivesCommand,
-                  "usage: orvane-cli drives\n\nThe home folder's drive (\"This Mac\") and every attached drive Orvane can\n"
-                  "clean, with free and total space.\n", false}},
-      {"describe", {describeCommand,
-                    "usage: orvane-cli describe PATH...\n\nEach path's verdict (safe, caution, keep or unknown) and the "
-                    "explanation\nExplore shows for it. Nothing is read inside the path.\n", false}},
-      {"protect", {protectCommand,
-                   "usage: orvane-cli protect PATH...\n\nThe sentence saying why each path can never be moved, or "
-                   "\"not protected\".\n", false}},
-      {"caches", {cachesCommand,
-                  "usage: orvane-cli caches\n\nEvery Quick Clean category, measured: id, verdict, size, title and the "
-                  "issue\nthat stopped a measurement. Waits for every measurement.\n"}},
-      {"scan", {scanCommand,
-                "usage: orvane-cli scan DIR...\n\nSearches each granted folder for build output, dependency folders "
-                "and\narchives, measures what it finds, and lists findings of 1 MB or more (and\neverything that is "
-                "kept), largest first, then the scan's issues.\n"}},
-      {"list", {listCommand,
-                "usage: orvane-cli list DIR\n\nOne granted folder's entries with their verdicts, measured and sorted "
-                "largest\nfirst, as Explore shows them.\n"}},
-      {"review", {reviewCommand,
-                  "usage: orvane-cli review SELECTION\n\nInspects the selection as the review sheet does and prints the "
-                  "plan: the items\nthat passed (path, entries inspected, bytes) and every blocked path with its\n"
-                  "reason. Moves nothing. Exit status 1 when anything was blocked.\n\n"
-                  "SELECTION: --cache ID... | --build DIR... [--kind KIND]... | --manual PATH...\n"}},
-      {"clean", {cleanCommand,
-                 "usage: orvane-cli clean SELECTION [--yes]\n\nReviews the selection, prints the plan, the warning and "
-                 "the acknowledgement,\nthen asks you to type yes (--yes answers for you). Each item is rechecked\n"
-                 "against the review and moved to the Trash only when nothing changed. Prints the\nsummary and every "
-                 "skipped path. Exit status 1 when anything was blocked or skipped.\n\n"
-                 "SELECTION: --cache ID... | --build DIR... [--kind KIND]... | --manual PATH...\n"}},
-      {"grants", {grantsCommand,
-                  "usage: orvane-cli grants | grants add DIR | grants remove DIR\n\nThe folders Orvane may look at, "
-                  "shared with the desktop program.\n"}},
-      {"log", {logCommand,
-               "usage: orvane-cli log [-n N]\n\nThe last N records of the action log (20 by default), oldest first: "
-               "time,\naction, bytes, path and note.\n", false}},
-  };
-  return table;
-}
 
 // Folder choices need a window; from the command line folders are granted by name.
 class NoFolderPicker final : public FolderPicker {
@@ -110,9 +29,54 @@ class NoFolderPicker final : public FolderPicker {
   }
 };
 
-bool wantsHelp(const std::string& argument) { return argument == "--help" || argument == "-h"; }
+int runCommand(const CommandLine& line, std::ostream& out, std::ostream& err, std::istream& in) {
+  if (line.version) {
+    out << "orvane-cli " ORVANE_VERSION "\n";
+    return finishOutput(out, err, kSuccess);
+  }
+  if (!line.command || line.help) {
+    out << (line.command ? std::string(line.command->help) : usageText());
+    return finishOutput(out, err, kSuccess);
+  }
+  if (line.command->print) return finishOutput(out, err, line.command->print(line.arguments, out, err));
+  std::vector<std::string> grants;
+  for (const auto& grant : line.grants) {
+    grants.push_back(absolutePath(grant));
+    if (!existence(grants.back()).isDirectory)
+      return usageError(err, "--grant " + shownPath(grants.back()) + " is not a folder");
+  }
+
+  QtSettingsStore settings;
+  NoFolderPicker picker;
+  Access access(settings, picker);
+  if (line.command->usesGrants) access.load();
+  if (!grants.empty()) {
+    std::vector<std::string> roots = access.roots();
+    roots.insert(roots.end(), grants.begin(), grants.end());
+    GrantedPaths::shared().replace(roots);
+  }
+  Context context{out, err, in, line.json, ::isatty(STDERR_FILENO) == 1, systemClock(), access, grants, {}};
+  const int status = line.command->run(line.arguments, context);
+  return finishOutput(out, err, status, context.lostOutputNote);
+}
 
 }  // namespace
+
+int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err) {
+  const auto topics = plainArguments(arguments);
+  if (topics.size() > 1) return usageError(err, "help takes one COMMAND");
+  const CommandSpec* topic = topics.empty() ? nullptr : findCommand(topics[0]);
+  if (!topics.empty() && !topic) return usageError(err, "unknown command \"" + shownPath(topics[0]) + "\"");
+  out << (topic ? std::string(topic->help) : usageText());
+  return kSuccess;
+}
+
+std::vector<std::string> plainArguments(const Arguments& arguments) {
+  std::vector<std::string> plain;
+  for (const auto& argument : arguments)
+    if (argument.option.empty()) plain.push_back(argument.value);
+  return plain;
+}
 
 std::string absolutePath(const std::string& argument) {
   if (argument.starts_with('/')) return standardized(argument);
@@ -122,8 +86,8 @@ std::string absolutePath(const std::string& argument) {
   return standardized(appendComponent(folder, argument));
 }
 
-int usageError(Context& context, const std::string& message) {
-  context.err << "orvane-cli: " << displayPath(message) << " (see orvane-cli --help)\n";
+int usageError(std::ostream& err, const std::string& message) {
+  err << "orvane-cli: " << shownPath(message) << " (see orvane-cli --help)\n";
   return kUsageError;
 }
 
@@ -139,61 +103,10 @@ std::string_view verdictName(Verdict verdict) {
 
 std::string sizeText(std::int64_t bytes) { return bytes < 0 ? "\u2014" : byteText(bytes); }
 
-int run(const Arguments& arguments, std::ostream& out, std::ostream& err, std::istream& in) {
-  std::vector<std::string> grants;
-  bool json = false;
-  std::size_t next = 0;
-  for (; next < arguments.size(); ++next) {
-    if (arguments[next] == "--json") {
-      json = true;
-    } else if (arguments[next] == "--grant") {
-      if (++next == arguments.size()) {
-        err << "orvane-cli: --grant needs a DIR (see orvane-cli --help)\n";
-        return kUsageError;
-      }
-      grants.push_back(absolutePath(arguments[next]));
-    } else {
-      break;
-    }
-  }
-  if (next == arguments.size() || wantsHelp(arguments[next]) ||
-      (arguments[next] == "help" && next + 1 == arguments.size())) {
-    out << kUsage;
-    return kSuccess;
-  }
-  std::string name = arguments[next];
-  Arguments rest(arguments.begin() + static_cast<std::ptrdiff_t>(next) + 1, arguments.end());
-  if (name == "help") {
-    name = rest[0];
-    rest = {"--help"};
-  }
-  auto command = commands().find(name);
-  if (command == commands().end()) {
-    err << "orvane-cli: unknown command \"" << displayPath(name) << "\" (see orvane-cli --help)\n";
-    return kUsageError;
-  }
-  if (!rest.empty() && wantsHelp(rest[0])) {
-    out << command->second.help;
-    return kSuccess;
-  }
-  for (const auto& grant : grants) {
-    if (!existence(grant).isDirectory) {
-      err << "orvane-cli: --grant " << displayPath(grant) << " is not a folder (see orvane-cli --help)\n";
-      return kUsageError;
-    }
-  }
-
-  QtSettingsStore settings;
-  NoFolderPicker picker;
-  Access access(settings, picker);
-  if (command->second.usesGrants) access.load();
-  if (!grants.empty()) {
-    std::vector<std::string> roots = access.roots();
-    roots.insert(roots.end(), grants.begin(), grants.end());
-    GrantedPaths::shared().replace(roots);
-  }
-  Context context{out, err, in, json, ::isatty(STDERR_FILENO) == 1, systemClock(), access, grants};
-  return command->second.run(rest, context);
+int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err, std::istream& in) {
+  CommandLineParse parse = parseCommandLine(words);
+  if (!parse.error.empty()) return usageError(err, parse.error);
+  return runCommand(parse.line, out, err, in);
 }
 
 }  // namespace orvane::cli

@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/clock.h"
@@ -10,7 +11,16 @@
 
 namespace orvane::cli {
 
-using Arguments = std::vector<std::string>;
+// One word of a command line after the global options are taken out: an option the command
+// accepts (with its value when it takes one), or a plain argument (`option` empty).
+struct Argument {
+  std::string_view option;
+  std::string value;
+};
+using Arguments = std::vector<Argument>;
+
+// The plain arguments of a command that accepts no options of its own.
+std::vector<std::string> plainArguments(const Arguments& arguments);
 
 // What every command runs with.
 struct Context {
@@ -22,6 +32,8 @@ struct Context {
   const Clock& clock;
   Access& access;                      // the desktop program's stored grants
   std::vector<std::string> runGrants;  // --grant folders, for this run only
+  // Told on standard error should the output be lost: what was or was not moved.
+  std::string lostOutputNote;
 };
 
 inline constexpr int kSuccess = 0;
@@ -29,7 +41,8 @@ inline constexpr int kSomethingRefused = 1;
 inline constexpr int kUsageError = 2;
 
 // One line on standard error, nothing done.
-int usageError(Context& context, const std::string& message);
+int usageError(std::ostream& err, const std::string& message);
+inline int usageError(Context& context, const std::string& message) { return usageError(context.err, message); }
 
 // A path argument made absolute (against the working folder) and standardized.
 std::string absolutePath(const std::string& argument);

@@ -1,5 +1,5 @@
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"
 #include "core/byte_text.h"
@@ -27,7 +27,7 @@ int drivesCommand(const Arguments& arguments, Context& context) {
   }
   std::vector<std::vector<std::string>> rows;
   for (const auto& drive : drives)
-    rows.push_back({displayPath(drive.name), displayPath(drive.url), byteText(drive.info.free), byteText(drive.info.total)});
+    rows.push_back({shownPath(drive.name), shownPath(drive.url), byteText(drive.info.free), byteText(drive.info.total)});
   printTable(context.out, {"NAME", "PATH", "FREE", "TOTAL"}, {Align::left, Align::left, Align::right, Align::right}, rows);
   return kSuccess;
 }

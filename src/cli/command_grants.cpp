@@ -1,5 +1,5 @@
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
@@ -19,13 +19,14 @@ void listGrants(Context& context) {
     return;
   }
   if (stored.empty() && context.runGrants.empty()) context.out << "No folders are granted.\n";
-  for (const auto& root : stored) context.out << displayPath(root) << "\n";
-  for (const auto& root : context.runGrants) context.out << displayPath(root) << "  (this run only)\n";
+  for (const auto& root : stored) context.out << shownPath(root) << "\n";
+  for (const auto& root : context.runGrants) context.out << shownPath(root) << "  (this run only)\n";
 }
 
 }  // namespace
 
-int grantsCommand(const Arguments& arguments, Context& context) {
+int grantsCommand(const Arguments& options, Context& context) {
+  const std::vector<std::string> arguments = plainArguments(options);
   if (arguments.empty()) {
     listGrants(context);
     return kSuccess;
@@ -35,18 +36,18 @@ int grantsCommand(const Arguments& arguments, Context& context) {
   const std::string folder = absolutePath(arguments[1]);
   if (arguments[0] == "remove") {
     context.access.remove(folder);
-    context.out << "Removed " << displayPath(folder) << "\n";
+    context.out << "Removed " << shownPath(folder) << "\n";
     return kSuccess;
   }
   if (!existence(folder).isDirectory) {
-    context.out << displayPath(folder) << ": not a folder; nothing granted\n";
+    context.out << shownPath(folder) << ": not a folder; nothing granted\n";
     return kSomethingRefused;
   }
   if (!context.access.add(folder)) {
-    context.out << displayPath(folder) << ": could not be granted\n";
+    context.out << shownPath(folder) << ": could not be granted\n";
     return kSomethingRefused;
   }
-  context.out << "Granted " << displayPath(folder) << "\n";
+  context.out << "Granted " << shownPath(folder) << "\n";
   return kSuccess;
 }
 

@@ -2,7 +2,7 @@
 
 #include "buildfiles/scan_results.h"
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/parallel_map.h"
 #include "cli/progress_line.h"
@@ -20,8 +20,9 @@ std::string_view typeName(const Entry& entry) { return entry.isPackage ? "packag
 }  // namespace
 
 int listCommand(const Arguments& arguments, Context& context) {
-  if (arguments.size() != 1) return usageError(context, "list needs exactly one DIR");
-  const std::string folder = absolutePath(arguments[0]);
+  const std::vector<std::string> plain = plainArguments(arguments);
+  if (plain.size() != 1) return usageError(context, "list needs exactly one DIR");
+  const std::string folder = absolutePath(plain[0]);
   FolderListing listing = listFolderEntries(folder);
   if (listing.listed) {
     ProgressLine progress(context.err, context.progress);
@@ -55,7 +56,7 @@ int listCommand(const Arguments& arguments, Context& context) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& entry : listing.entries)
       rows.push_back({sizeText(entry.size), std::string(verdictName(entry.info.verdict)), std::string(typeName(entry)),
-                      displayPath(lastComponent(entry.url)) + "  " + entry.info.what});
+                      shownPath(lastComponent(entry.url)) + "  " + entry.info.what});
     printTable(context.out, {"SIZE", "VERDICT", "TYPE", "NAME"}, {Align::right, Align::left, Align::left, Align::left},
                rows);
   }

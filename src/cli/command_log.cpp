@@ -2,7 +2,7 @@
 
 #include "cleanup/action_log_reader.h"
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 
 namespace orvane::cli {
@@ -10,7 +10,7 @@ namespace orvane::cli {
 int logCommand(const Arguments& arguments, Context& context) {
   std::size_t count = 20;
   if (!arguments.empty()) {
-    const std::string number = arguments.size() == 2 && arguments[0] == "-n" ? arguments[1] : "";
+    const std::string number = arguments.size() == 1 && arguments[0].option == "-n" ? arguments[0].value : "";
     auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
     if (number.empty() || error != std::errc() || end != number.data() + number.size())
       return usageError(context, "log takes -n N, a count of records");
@@ -37,8 +37,8 @@ int logCommand(const Arguments& arguments, Context& context) {
   if (records->empty()) context.out << "The action log is empty.\n";
   for (const auto& record : *records) {
     context.out << record.time << "  " << record.action << "  " << (record.bytes < 0 ? "-" : std::to_string(record.bytes));
-    if (!record.path.empty()) context.out << "  " << displayPath(record.path);
-    if (!record.note.empty()) context.out << "  " << displayPath(record.note);
+    if (!record.path.empty()) context.out << "  " << shownPath(record.path);
+    if (!record.note.empty()) context.out << "  " << shownPath(record.note);
     context.out << "\n";
   }
   return kSuccess;

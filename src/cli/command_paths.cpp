@@ -1,7 +1,7 @@
 // describe and protect: what the program thinks of paths, without looking inside them.
 
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "core/file_system.h"
 #include "safety/path_description.h"
@@ -13,14 +13,14 @@ int describeCommand(const Arguments& paths, Context& context) {
   if (paths.empty()) return usageError(context, "describe needs at least one PATH");
   JsonWriter json;
   json.beginObject().key("paths").beginArray();
-  for (const auto& argument : paths) {
+  for (const auto& argument : plainArguments(paths)) {
     const std::string path = absolutePath(argument);
     auto stat = statPath(path);
     if (!stat) {
       if (context.json)
         json.beginObject().key("path").string(path).key("error").string(stat.error().description).endObject();
       else
-        context.out << displayPath(path) << ": " << stat.error().description << "\n";
+        context.out << shownPath(path) << ": " << stat.error().description << "\n";
       continue;
     }
     const Info info = describePath(path, stat->type() == EntryType::directory);
@@ -31,7 +31,7 @@ int describeCommand(const Arguments& paths, Context& context) {
           .key("what").string(info.what)
           .endObject();
     else
-      context.out << displayPath(path) << "\n  " << verdictName(info.verdict) << ": " << info.what << "\n";
+      context.out << shownPath(path) << "\n  " << verdictName(info.verdict) << ": " << info.what << "\n";
   }
   if (context.json) context.out << json.endArray().endObject().text();
   return kSuccess;
@@ -41,13 +41,13 @@ int protectCommand(const Arguments& paths, Context& context) {
   if (paths.empty()) return usageError(context, "protect needs at least one PATH");
   JsonWriter json;
   json.beginObject().key("paths").beginArray();
-  for (const auto& argument : paths) {
+  for (const auto& argument : plainArguments(paths)) {
     const std::string path = absolutePath(argument);
     auto reason = protectionReason(path);
     if (context.json)
       json.beginObject().key("path").string(path).key("protection").stringOrNull(reason).endObject();
     else
-      context.out << displayPath(path) << ": " << (reason ? *reason : "not protected") << "\n";
+      context.out << shownPath(path) << ": " << (reason ? *reason : "not protected") << "\n";
   }
   if (context.json) context.out << json.endArray().endObject().text();
   return kSuccess;

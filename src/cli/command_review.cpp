@@ -1,5 +1,6 @@
 // review and clean: the same inspection, plan, recheck and move as the desktop program.
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 
@@ -7,8 +8,9 @@
 #include "cleanup/make_plan.h"
 #include "cleanup/review_sentences.h"
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
+#include "cli/output_check.h"
 #include "cli/selection.h"
 #include "core/paths.h"
 #include "platform/freedesktop_trash.h"
@@ -22,12 +24,12 @@ void printPlan(std::ostream& out, const CleanupPlan& plan) {
   out << sentences::reviewItemsSection << "\n";
   if (plan.items.empty()) out << "  " << sentences::reviewNoItems << "\n";
   for (const auto& item : plan.items)
-    out << "  " << displayPath(lastComponent(item.request.url)) << "\n    " << displayPath(pathText(item.request.url))
+    out << "  " << shownPath(lastComponent(item.request.url)) << "\n    " << shownPath(pathText(item.request.url))
         << "\n    " << sentences::reviewItemDetail(item.snapshot.entries.size(), item.snapshot.bytes) << "\n";
   if (!plan.blocked.empty()) {
     out << "\n" << sentences::reviewBlockedSection << "\n";
     for (const auto& blocked : plan.blocked)
-      out << "  " << displayPath(blocked.path) << "\n    " << displayPath(blocked.reason) << "\n";
+      out << "  " << shownPath(blocked.path) << "\n    " << shownPath(blocked.reason) << "\n";
   }
 }
 
@@ -56,6 +58,18 @@ std::optional<CleanupPlan> reviewSelection(const Selection& selection, Context& 
   return makePlan(std::move(input), apps, context.clock, {});
 }
 
+// What to tell when the result cannot be printed: the summary and every moved path.
+std::string movedNote(const CleanupPlan& plan, const TrashResult& result) {
+  std::string note = summaryText(result) + "\n";
+  for (const auto& item : plan.items) {
+    const std::string path = pathText(item.request.url);
+    const bool skipped = std::any_of(result.skipped.begin(), result.skipped.end(),
+                                     [&path](const SkippedItem& s) { return s.path == path; });
+    if (!skipped) note += "  " + shownPath(path) + "\n";
+  }
+  return note + "`orvane-cli log` lists every move.\n";
+}
+
 std::string confirmationPrompt(std::size_t count) {
   return "Type \"yes\" to move " + std::to_string(count) + (count == 1 ? " item" : " items") + " to the Trash: ";
 }
@@ -63,7 +77,7 @@ std::string confirmationPrompt(std::size_t count) {
 }  // namespace
 
 int reviewCommand(const Arguments& arguments, Context& context) {
-  SelectionParse parse = parseSelection(arguments, false);
+  SelectionParse parse = parseSelection(arguments);
   if (!parse.parsed) return usageError(context, "review: " + parse.error);
   ProcRunningApplications apps;
   const CleanupPlan plan = *reviewSelection(parse.parsed->selection, context, apps);
@@ -79,7 +93,7 @@ int reviewCommand(const Arguments& arguments, Context& context) {
 }
 
 int cleanCommand(const Arguments& arguments, Context& context) {
-  SelectionParse parse = parseSelection(arguments, true);
+  SelectionParse parse = parseSelection(arguments);
   if (!parse.parsed) return usageError(context, "clean: " + parse.error);
   ProcRunningApplications apps;
   const CleanupPlan plan = *reviewSelection(parse.parsed->selection, context, apps);
@@ -90,6 +104,12 @@ int cleanCommand(const Arguments& arguments, Context& context) {
     printPlan(shown, plan);
     shown << "\n" << sentences::reviewWarning << "\n\n" << sentences::reviewAcknowledgement << "\n"
           << sentences::reviewNote << "\n";
+  }
+
+  // A plan that could not be shown is no ground for a move.
+  if (!outputWritten(shown)) {
+    context.lostOutputNote = "Nothing was moved.\n";
+    return kSomethingRefused;
   }
 
   bool confirmed = false;
@@ -109,6 +129,7 @@ int cleanCommand(const Arguments& arguments, Context& context) {
     ProgressLine progress(context.err, context.progress);
     result = runCleanup(plan.items, plan.blocked, CleanupServices{apps, context.clock, trash},
                         [&progress](std::size_t i, std::size_t n) { progress.show(sentences::progress(i, n)); });
+    context.lostOutputNote = movedNote(plan, *result);
   }
 
   if (context.json) {
@@ -127,11 +148,11 @@ int cleanCommand(const Arguments& arguments, Context& context) {
     context.out << json.endObject().text();
   } else if (result) {
     context.out << "\n" << summaryText(*result) << "\n";
-    for (const auto& warning : result->warnings) context.out << displayPath(warning) << "\n";
+    for (const auto& warning : result->warnings) context.out << shownPath(warning) << "\n";
     if (!result->skipped.empty()) {
       context.out << "Skipped:\n";
       for (const auto& skipped : result->skipped)
-        context.out << "  " << displayPath(skipped.path) << "\n    " << displayPath(skipped.reason) << "\n";
+        context.out << "  " << shownPath(skipped.path) << "\n    " << shownPath(skipped.reason) << "\n";
     }
   } else if (!plan.items.empty()) {
     context.out << "\nNothing was moved.\n";

@@ -1,6 +1,6 @@
 #include "cli/build_search.h"
 #include "cli/commands.h"
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"
 
@@ -9,7 +9,7 @@ namespace orvane::cli {
 int scanCommand(const Arguments& arguments, Context& context) {
   if (arguments.empty()) return usageError(context, "scan needs at least one DIR");
   std::vector<std::string> locations;
-  for (const auto& argument : arguments) locations.push_back(absolutePath(argument));
+  for (const auto& argument : plainArguments(arguments)) locations.push_back(absolutePath(argument));
   ProgressLine progress(context.err, context.progress);
   const ScanResult result = searchBuildFiles(locations, context.clock, progress);
 
@@ -38,13 +38,13 @@ int scanCommand(const Arguments& arguments, Context& context) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& finding : result.findings)
       rows.push_back({sizeText(finding.size), std::string(verdictName(finding.verdict)), finding.kind,
-                      displayPath(finding.url) + (finding.selectable ? "" : "  [kept: " + finding.what + "]")});
+                      shownPath(finding.url) + (finding.selectable ? "" : "  [kept: " + finding.what + "]")});
     printTable(context.out, {"SIZE", "VERDICT", "KIND", "PATH"}, {Align::right, Align::left, Align::left, Align::left},
                rows);
   }
   if (!result.issues.empty()) {
     context.out << "\nIssues:\n";
-    for (const auto& issue : result.issues) context.out << "  " << displayPath(issue) << "\n";
+    for (const auto& issue : result.issues) context.out << "  " << shownPath(issue) << "\n";
   }
   return kSuccess;
 }

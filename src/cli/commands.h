@@ -19,6 +19,9 @@ int reviewCommand(const Arguments& arguments, Context& context);
 int cleanCommand(const Arguments& arguments, Context& context);
 int grantsCommand(const Arguments& arguments, Context& context);
 int logCommand(const Arguments& arguments, Context& context);
+// These two only print.
+int completionCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
+int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 
 std::string_view verdictName(Verdict verdict);
 // byteText, or a dash for a size that could not be measured.

@@ -1,13 +1,13 @@
 #include "cli/progress_line.h"
 
-#include "cli/display_text.h"
+#include "core/shown_path.h"
 
 namespace orvane::cli {
 
 void ProgressLine::show(std::string_view text) {
   if (!enabled_) return;
   std::lock_guard guard(lock_);
-  err_ << "\r" << displayPath(text) << "\x1b[K" << std::flush;
+  err_ << "\r" << shownPath(text) << "\x1b[K" << std::flush;
   shown_ = true;
 }
 

@@ -9,27 +9,23 @@
 
 namespace orvane::cli {
 
-SelectionParse parseSelection(const Arguments& arguments, bool allowYes) {
+SelectionParse parseSelection(const Arguments& arguments) {
   ParsedSelection result;
   std::optional<Selection::Source> source;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (argument == "--yes" && allowYes) {
+  for (const auto& [option, value] : arguments) {
+    if (option == "--yes") {
       result.yes = true;
-    } else if (argument == "--cache" || argument == "--build" || argument == "--manual") {
+    } else if (option == "--cache" || option == "--build" || option == "--manual") {
       if (source) return {std::nullopt, "choose one of --cache, --build and --manual, once"};
-      source = argument == "--cache" ? Selection::Source::cache
-               : argument == "--build" ? Selection::Source::build
-                                       : Selection::Source::manual;
-    } else if (argument == "--kind") {
+      source = option == "--cache" ? Selection::Source::cache
+               : option == "--build" ? Selection::Source::build
+                                     : Selection::Source::manual;
+    } else if (option == "--kind") {
       if (source != Selection::Source::build) return {std::nullopt, "--kind belongs after --build DIR"};
-      if (++i == arguments.size()) return {std::nullopt, "--kind needs a KIND"};
-      result.selection.kinds.push_back(arguments[i]);
-    } else if (argument.starts_with("--")) {
-      return {std::nullopt, "unknown option " + argument};
+      result.selection.kinds.push_back(value);
     } else {
       if (!source) return {std::nullopt, "say what to review first: --cache, --build or --manual"};
-      result.selection.values.push_back(source == Selection::Source::cache ? argument : absolutePath(argument));
+      result.selection.values.push_back(source == Selection::Source::cache ? value : absolutePath(value));
     }
   }
   if (!source) return {std::nullopt, "nothing selected: use --cache ID..., --build DIR or --manual PATH..."};

@@ -25,12 +25,13 @@ struct ParsedSelection {
   bool yes = false;
 };
 
-// The selection and a --yes (when allowed); or the usage error's message.
+// The selection and a --yes (the line parser lets --yes through only for clean); or the usage
+// error's message.
 struct SelectionParse {
   std::optional<ParsedSelection> parsed;
   std::string error;
 };
-SelectionParse parseSelection(const Arguments& arguments, bool allowYes);
+SelectionParse parseSelection(const Arguments& arguments);
 
 CleanupInput selectionInput(const Selection& selection, const Context& context, ProgressLine& progress);
 

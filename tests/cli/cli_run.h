@@ -25,6 +25,15 @@ inline ProgramRun cliAnHourAhead(const std::vector<std::string>& arguments, cons
   return runProgram("/usr/bin/faketime", anHourAhead(arguments), input);
 }
 
+// The program an hour ahead, started by a shell that first runs `redirections` (say "cd DIR" or
+// "exec >/dev/full"): a working folder of the test's choosing, or an output that cannot be written.
+inline ProgramRun cliAnHourAheadAfter(const std::string& redirections, const std::vector<std::string>& arguments) {
+  std::vector<std::string> line{"-c", redirections + " && exec \"$@\"", "sh", "/usr/bin/faketime"};
+  const auto ahead = anHourAhead(arguments);
+  line.insert(line.end(), ahead.begin(), ahead.end());
+  return runProgram("/bin/sh", line);
+}
+
 inline QJsonObject jsonOf(const ProgramRun& run) {
   QJsonParseError error;
   const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(run.out), &error);
