@@ -130,7 +130,7 @@ class Scan {
       if (auto inspection = inspectTree(url, clock_, stop_); !inspection) {
         finding.verdict = Verdict::unknown;
         finding.selectable = false;
-        finding.what = "Blocked: " + inspection.error().message;
+        finding.what = std::string(kBlockedFindingPrefix) + inspection.error().message;
       }
     }
     result_.findings.push_back(std::move(finding));

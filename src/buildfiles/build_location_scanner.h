@@ -40,6 +40,9 @@ struct ScanOptions {
   bool inspectFindings = true;
 };
 
+// A finding whose inspection failed is kept, unselectable, with this before the failure's sentence.
+inline constexpr std::string_view kBlockedFindingPrefix = "Blocked: ";
+
 ScanResult scanBuildLocation(const std::string& location, const ScanProgress& progress, const Clock& clock,
                              std::stop_token stop = {}, const ScanOptions& options = {});
 

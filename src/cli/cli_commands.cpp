@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include "cli/command_line.h"
-#include "cli/commands.h"
 #include "cli/command_table.h"
+#include "cli/commands.h"
 #include "cli/output_check.h"
 #include "core/byte_text.h"
 #include "core/file_system.h"

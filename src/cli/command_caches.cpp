@@ -3,6 +3,7 @@
 #include "cli/parallel_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
+#include "core/shown_path.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
 
@@ -35,11 +36,18 @@ int cachesCommand(const Arguments& arguments, Context& context) {
     return kSuccess;
   }
   std::vector<std::vector<std::string>> rows;
-  for (std::size_t i = 0; i < targets.size(); ++i)
-    rows.push_back({targets[i].id, std::string(verdictName(targets[i].verdict)), sizeText(measured[i].size),
-                    targets[i].title + (measured[i].issue ? " (" + *measured[i].issue + ")" : "")});
-  printTable(context.out, {"ID", "VERDICT", "SIZE", "TITLE"}, {Align::left, Align::left, Align::right, Align::left},
-             rows);
+  bool accessMissing = false;
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    const auto& issue = measured[i].issue;
+    accessMissing = accessMissing || issue == sentences::folderAccessRequired;
+    rows.push_back({targets[i].id, std::string(verdictName(targets[i].verdict)),
+                    isOwnerManaged(targets[i].id) ? "no" : "yes", sizeText(measured[i].size),
+                    targets[i].title + (issue ? " (" + shownPath(*issue) + ")" : "")});
+  }
+  printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "TITLE"},
+             {Align::left, Align::left, Align::left, Align::right, Align::left}, rows);
+  if (accessMissing)
+    context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";
   return kSuccess;
 }
 

@@ -1,8 +1,8 @@
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"
 #include "core/byte_text.h"
+#include "core/shown_path.h"
 #include "platform/linux_volumes.h"
 #include "services/drives.h"
 

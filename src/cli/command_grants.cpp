@@ -1,8 +1,8 @@
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
+#include "core/shown_path.h"
 
 namespace orvane::cli {
 namespace {

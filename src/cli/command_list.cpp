@@ -2,13 +2,13 @@
 
 #include "buildfiles/scan_results.h"
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/parallel_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "core/largest_first.h"
 #include "core/paths.h"
+#include "core/shown_path.h"
 #include "explore/folder_listing.h"
 #include "quickclean/size_measurement.h"
 
@@ -56,11 +56,11 @@ int listCommand(const Arguments& arguments, Context& context) {
     std::vector<std::vector<std::string>> rows;
     for (const auto& entry : listing.entries)
       rows.push_back({sizeText(entry.size), std::string(verdictName(entry.info.verdict)), std::string(typeName(entry)),
-                      shownPath(lastComponent(entry.url)) + "  " + entry.info.what});
-    printTable(context.out, {"SIZE", "VERDICT", "TYPE", "NAME"}, {Align::right, Align::left, Align::left, Align::left},
-               rows);
+                      shownPath(lastComponent(entry.url)), shownPath(entry.info.what)});
+    printTable(context.out, {"SIZE", "VERDICT", "TYPE", "NAME", "EXPLANATION"},
+               {Align::right, Align::left, Align::left, Align::left, Align::left}, rows);
   }
-  if (listing.issue) context.out << (listing.listed ? "\n" : "") << *listing.issue << "\n";
+  if (listing.issue) context.out << (listing.listed ? "\n" : "") << shownPath(*listing.issue) << "\n";
   return kSuccess;
 }
 

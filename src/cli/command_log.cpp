@@ -2,8 +2,9 @@
 
 #include "cleanup/action_log_reader.h"
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
+#include "cli/text_table.h"
+#include "core/shown_path.h"
 
 namespace orvane::cli {
 
@@ -17,7 +18,7 @@ int logCommand(const Arguments& arguments, Context& context) {
   }
   auto records = lastLogRecords(count);
   if (!records) {
-    context.out << "The action log could not be read: " << records.error().description << "\n";
+    context.out << "The action log could not be read: " << shownPath(records.error().description) << "\n";
     return kSomethingRefused;
   }
   if (context.json) {
@@ -34,13 +35,16 @@ int logCommand(const Arguments& arguments, Context& context) {
     context.out << json.endArray().endObject().text();
     return kSuccess;
   }
-  if (records->empty()) context.out << "The action log is empty.\n";
-  for (const auto& record : *records) {
-    context.out << record.time << "  " << record.action << "  " << (record.bytes < 0 ? "-" : std::to_string(record.bytes));
-    if (!record.path.empty()) context.out << "  " << shownPath(record.path);
-    if (!record.note.empty()) context.out << "  " << shownPath(record.note);
-    context.out << "\n";
+  if (records->empty()) {
+    context.out << "The action log is empty.\n";
+    return kSuccess;
   }
+  std::vector<std::vector<std::string>> rows;
+  for (const auto& record : *records)
+    rows.push_back({shownPath(record.time), shownPath(record.action), sizeText(record.bytes), shownPath(record.path),
+                    shownPath(record.note)});
+  printTable(context.out, {"TIME", "ACTION", "SIZE", "PATH", "NOTE"},
+             {Align::left, Align::left, Align::right, Align::left, Align::left}, rows);
   return kSuccess;
 }
 

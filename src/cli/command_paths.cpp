@@ -1,9 +1,9 @@
 // describe and protect: what the program thinks of paths, without looking inside them.
 
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "core/file_system.h"
+#include "core/shown_path.h"
 #include "safety/path_description.h"
 #include "safety/protection.h"
 
@@ -31,7 +31,7 @@ int describeCommand(const Arguments& paths, Context& context) {
           .key("what").string(info.what)
           .endObject();
     else
-      context.out << shownPath(path) << "\n  " << verdictName(info.verdict) << ": " << info.what << "\n";
+      context.out << shownPath(path) << "\n  " << verdictName(info.verdict) << ": " << shownPath(info.what) << "\n";
   }
   if (context.json) context.out << json.endArray().endObject().text();
   return kSuccess;
@@ -47,7 +47,7 @@ int protectCommand(const Arguments& paths, Context& context) {
     if (context.json)
       json.beginObject().key("path").string(path).key("protection").stringOrNull(reason).endObject();
     else
-      context.out << shownPath(path) << ": " << (reason ? *reason : "not protected") << "\n";
+      context.out << shownPath(path) << ": " << (reason ? shownPath(*reason) : "not protected") << "\n";
   }
   if (context.json) context.out << json.endArray().endObject().text();
   return kSuccess;

@@ -8,11 +8,11 @@
 #include "cleanup/make_plan.h"
 #include "cleanup/review_sentences.h"
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
 #include "cli/output_check.h"
 #include "cli/selection.h"
 #include "core/paths.h"
+#include "core/shown_path.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/proc_running_applications.h"
 

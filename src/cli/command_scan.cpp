@@ -1,10 +1,16 @@
 #include "cli/build_search.h"
 #include "cli/commands.h"
-#include "core/shown_path.h"
 #include "cli/json_writer.h"
+#include "cli/scan_text.h"
 #include "cli/text_table.h"
+#include "core/shown_path.h"
 
 namespace orvane::cli {
+namespace {
+
+constexpr std::size_t kIssuesShownPerKind = 3;
+
+}  // namespace
 
 int scanCommand(const Arguments& arguments, Context& context) {
   if (arguments.empty()) return usageError(context, "scan needs at least one DIR");
@@ -32,19 +38,33 @@ int scanCommand(const Arguments& arguments, Context& context) {
     context.out << json.endArray().endObject().text();
     return kSuccess;
   }
+  bool recentChanges = false;
   if (result.findings.empty()) {
     context.out << "No build files found.\n";
   } else {
     std::vector<std::vector<std::string>> rows;
-    for (const auto& finding : result.findings)
-      rows.push_back({sizeText(finding.size), std::string(verdictName(finding.verdict)), finding.kind,
-                      shownPath(finding.url) + (finding.selectable ? "" : "  [kept: " + finding.what + "]")});
+    for (const auto& finding : result.findings) {
+      std::string verdict(verdictName(finding.verdict));
+      std::string path = shownPath(finding.url);
+      // Archives are kept but selectable; a finding that is not selectable failed its inspection.
+      if (!finding.selectable) {
+        const BlockedNote note = blockedNote(finding.what);
+        recentChanges = recentChanges || note.recentlyChanged;
+        verdict = "blocked";
+        path += "  (" + shownPath(note.text) + ")";
+      }
+      rows.push_back({sizeText(finding.size), verdict, finding.kind, path});
+    }
     printTable(context.out, {"SIZE", "VERDICT", "KIND", "PATH"}, {Align::right, Align::left, Align::left, Align::left},
                rows);
+    if (recentChanges) context.out << "\n" << kRecentChangeHint << "\n";
   }
   if (!result.issues.empty()) {
     context.out << "\nIssues:\n";
-    for (const auto& issue : result.issues) context.out << "  " << shownPath(issue) << "\n";
+    for (const auto& group : groupIssues(result.issues, kIssuesShownPerKind)) {
+      for (const auto& issue : group.shown) context.out << "  " << shownPath(issue) << "\n";
+      if (group.more > 0) context.out << "  and " << group.more << " more (--json lists every issue)\n";
+    }
   }
   return kSuccess;
 }

@@ -30,6 +30,7 @@ void printTable(std::ostream& out, const std::vector<std::string>& header, const
       else line += last ? row[i] : row[i] + padding;
       if (!last) line += "  ";
     }
+    line.erase(line.find_last_not_of(' ') + 1);  // empty last cells leave no trailing blanks
     out << line << "\n";
   };
   print(header);

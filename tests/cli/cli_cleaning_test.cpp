@@ -90,7 +90,10 @@ TEST_F(CliCleaning, CleanMovesOnlyAfterYes) {
   ASSERT_EQ(log["records"].toArray().size(), 1);
   EXPECT_EQ(text(log["records"].toArray()[0].toObject()["action"]), "TRASHED");
   EXPECT_EQ(text(log["records"].toArray()[0].toObject()["path"]), tree.path("old.log"));
-  EXPECT_NE(cli({"log"}).out.find("  TRASHED  5000  " + tree.path("old.log")), std::string::npos);
+  const std::string table = cli({"log"}).out;
+  EXPECT_TRUE(table.starts_with("TIME")) << table;
+  EXPECT_NE(table.find("  TRASHED      5 KB  " + tree.path("old.log") + "  Trash destination: "), std::string::npos)
+      << table;
 }
 
 TEST_F(CliCleaning, AnItemChangedAfterTheReviewIsRefused) {

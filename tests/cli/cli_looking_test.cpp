@@ -76,8 +76,16 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
   }
   auto run = cli({"--grant", homeFolder(), "caches"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("ID")) << run.out;
-  EXPECT_NE(run.out.find("derived        safe"), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.starts_with("ID             VERDICT  BULK     SIZE  TITLE\n")) << run.out;
+  EXPECT_NE(run.out.find("\nderived        safe     yes   "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("\nvms            caution  no    "), std::string::npos) << "owner-managed: not in bulk";
+  EXPECT_EQ(run.out.find("grants add"), std::string::npos) << "granted: no hint";
+
+  auto hinted = cli({"caches"});
+  EXPECT_EQ(hinted.status, 0);
+  EXPECT_TRUE(hinted.out.ends_with(")\n\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ "
+                                   "for one run).\n"))
+      << hinted.out;
 }
 
 TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
@@ -126,6 +134,37 @@ TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {
   auto run = cliAnHourAhead({"--grant", tree.root(), "scan", tree.path("work")});
   EXPECT_EQ(run.status, 0);
   EXPECT_NE(run.out.find("safe     JavaScript libraries  " + big + "\n"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Recently changed"), std::string::npos) << run.out;
+
+  // Fresh findings: one label and the short reason on the row, the advice to wait once below.
+  auto blocked = cli({"--grant", tree.root(), "scan", tree.path("work")});
+  EXPECT_EQ(blocked.status, 0);
+  EXPECT_NE(blocked.out.find("blocked  JavaScript libraries  " + big + "  (Recently changed: node_modules.)\n"),
+            std::string::npos)
+      << blocked.out;
+  EXPECT_TRUE(blocked.out.ends_with("\n\nRecently changed items can be reviewed 15 minutes after work stops.\n"))
+      << blocked.out;
+  EXPECT_EQ(blocked.out.find("Wait at least"), std::string::npos) << blocked.out;
+  EXPECT_EQ(blocked.out.find("kept"), std::string::npos) << blocked.out;
+}
+
+TEST(CliScan, GroupsIssuesByKindInTextAndListsThemAllInJson) {
+  test::FixtureTree tree;
+  for (const char* top : {"a", "b", "c", "d", "e"}) tree.folder(std::string(top) + "/1/2/3/4/5/6/7/8/9/10/11/12");
+  const std::string missing = tree.path("missing");
+
+  auto json = jsonOf(cli({"--grant", tree.root(), "--json", "scan", tree.root(), missing}));
+  ASSERT_EQ(json["issues"].toArray().size(), 6);
+
+  auto run = cli({"--grant", tree.root(), "scan", missing, tree.root()});
+  EXPECT_EQ(run.status, 0);
+  const std::string depth = "  Depth limit: " + tree.root() + "/";
+  const std::size_t at = run.out.find("Issues:\n  Unavailable or missing access: " + missing + "\n" + depth);
+  ASSERT_NE(at, std::string::npos) << run.out;
+  std::size_t shown = 0;
+  for (std::size_t i = run.out.find(depth); i != std::string::npos; i = run.out.find(depth, i + 1)) ++shown;
+  EXPECT_EQ(shown, 3u) << run.out;
+  EXPECT_TRUE(run.out.ends_with("/10\n  and 2 more (--json lists every issue)\n")) << run.out;
 }
 
 TEST(CliList, ShowsAFolderAsExploreDoesLargestFirst) {
@@ -148,12 +187,33 @@ TEST(CliList, ShowsAFolderAsExploreDoesLargestFirst) {
 
   auto run = cli({"--grant", tree.root(), "list", tree.root()});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("  SIZE  VERDICT  TYPE    NAME\n")) << run.out;
-  EXPECT_NE(run.out.find("folder  big  "), std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.starts_with("  SIZE  VERDICT  TYPE    NAME       EXPLANATION\n")) << run.out;
+  EXPECT_NE(run.out.find("  folder  big        " + text(entries[0].toObject()["what"]) + "\n"), std::string::npos)
+      << run.out;
 
   auto ungranted = cli({"list", tree.root()});
   EXPECT_EQ(ungranted.status, 0);
   EXPECT_EQ(ungranted.out, "Folder access was removed. Choose an accessible folder.\n");
+}
+
+TEST(CliText, ShowsNamesThatAreNotPlainTextAsEscapes) {
+  test::FixtureTree tree;
+  const struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"caf\xE9", "caf\\xe9"},
+      {"fdp.\xE2\x80\xAEgpj.exe", "fdp.\\u202egpj.exe"},
+      {"two\nlines", "two\\nlines"},
+      {"bell\x07", "bell\\x07"},
+  };
+  for (const auto& c : cases) {
+    tree.file(c.name);
+    auto described = cli({"describe", tree.path(c.name)});
+    EXPECT_EQ(described.out.substr(0, described.out.find('\n')), tree.path(c.shown)) << c.shown;
+    auto listed = cli({"--grant", tree.root(), "list", tree.root()});
+    EXPECT_NE(listed.out.find("  file  " + c.shown + " "), std::string::npos) << listed.out;
+  }
 }
 
 TEST(CliGrants, AreStoredForTheDesktopProgramButGrantOptionsAreNot) {
