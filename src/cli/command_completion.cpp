@@ -101,14 +101,14 @@ std::string caseFunction(Shell shell, std::string_view name, const std::vector<s
 //   _orvane_cli_operands COMMAND        the kind of its plain words
 //   _orvane_cli_words KIND              the fixed words of a kind, one a line
 std::string tableFunctions(Shell shell) {
-  auto echo = [shell](std::string_view text) { return "echo " + quoted(text, shell); };
-  auto echoEach = [&echo](const std::vector<std::string>& words) {
+  auto printLine = [shell](std::string_view text) { return "printf '%s\\n' " + quoted(text, shell); };
+  auto printLines = [&printLine](const std::vector<std::string>& words) {
     std::vector<std::string> lines;
-    for (const auto& word : words) lines.push_back(echo(word));
+    for (const auto& word : words) lines.push_back(printLine(word));
     return lines;
   };
-  auto kinds = [&echo](const OptionSpec& option) {
-    return std::vector{echo(std::string(kindName(option.value)) + " " + std::string(kindName(option.following)))};
+  auto kinds = [&printLine](const OptionSpec& option) {
+    return std::vector{printLine(std::string(kindName(option.value)) + " " + std::string(kindName(option.following)))};
   };
   auto exactly = [shell](std::string_view text) { return quoted(text, shell); };
   auto endingWith = [shell](std::string_view text) {
@@ -123,8 +123,8 @@ std::string tableFunctions(Shell shell) {
       options.push_back({exactly(std::string(command.name) + " " + std::string(option.name)), kinds(option)});
       names.emplace_back(option.name);
     }
-    if (!names.empty()) offered.push_back({exactly(command.name), echoEach(names)});
-    if (command.operands != WordKind::none) operands.push_back({exactly(command.name), {echo(kindName(command.operands))}});
+    if (!names.empty()) offered.push_back({exactly(command.name), printLines(names)});
+    if (command.operands != WordKind::none) operands.push_back({exactly(command.name), {printLine(kindName(command.operands))}});
   }
   for (const auto& option : globalOptions()) {
     options.push_back({endingWith(" " + std::string(option.name)), kinds(option)});
@@ -132,10 +132,10 @@ std::string tableFunctions(Shell shell) {
   }
   globals.emplace_back("--");
   for (WordKind kind : {WordKind::command, WordKind::cacheId, WordKind::buildKind, WordKind::grantsAction, WordKind::shell})
-    words.push_back({exactly(kindName(kind)), echoEach(wordsOf(kind))});
+    words.push_back({exactly(kindName(kind)), printLines(wordsOf(kind))});
 
   return caseFunction(shell, "_orvane_cli_option", {"command", "option"}, options) +
-         caseFunction(shell, "_orvane_cli_options", {"command"}, offered, echoEach(globals)) +
+         caseFunction(shell, "_orvane_cli_options", {"command"}, offered, printLines(globals)) +
          caseFunction(shell, "_orvane_cli_operands", {"command"}, operands) +
          caseFunction(shell, "_orvane_cli_words", {"kind"}, words);
 }
