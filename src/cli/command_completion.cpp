@@ -140,10 +140,12 @@ std::string tableFunctions(Shell shell) {
          caseFunction(shell, "_orvane_cli_words", {"kind"}, words);
 }
 
-constexpr const char* kBashCompletion = R"sh(_orvane_cli() {
-  local IFS=$'\n' cur=${COMP_WORDS[COMP_CWORD]} command= following= want= ended= operands=0 word spec kind i
-  for ((i = 1; i < COMP_CWORD; i++)); do
-    word=${COMP_WORDS[i]}
+// bash and zsh: what the word being completed is ("KIND COMMAND"), from that word and the words
+// before it.
+constexpr const char* kKindFunction = R"sh(_orvane_cli_kind() {
+  local cur=$1 command= following= want= ended= operands=0 word spec kind
+  shift
+  for word in "$@"; do
     if [[ -n $want ]]; then want=; continue; fi
     if [[ -z $ended && $word == -- ]]; then ended=1; continue; fi
     if [[ -z $ended && $word == -?* ]]; then
@@ -152,7 +154,7 @@ constexpr const char* kBashCompletion = R"sh(_orvane_cli() {
       [[ -n $spec && ${spec#* } != none ]] && following=${spec#* }
       continue
     fi
-    if [[ -z $command ]]; then command=$word; else ((operands++)); fi
+    if [[ -z $command ]]; then command=$word; else operands=$((operands + 1)); fi
   done
   if [[ -n $want ]]; then kind=$want
   elif [[ -z $ended && $cur == -* ]]; then kind=options
@@ -162,6 +164,14 @@ constexpr const char* kBashCompletion = R"sh(_orvane_cli() {
     kind=$(_orvane_cli_operands "$command")
     [[ $kind == grantsAction && $operands -gt 0 ]] && kind=folder
   fi
+  printf '%s %s\n' "${kind:-none}" "$command"
+}
+
+)sh";
+
+constexpr const char* kBashCompletion = R"sh(_orvane_cli() {
+  local IFS=$'\n' cur=${COMP_WORDS[COMP_CWORD]} kind command
+  IFS=' ' read -r kind command <<< "$(_orvane_cli_kind "$cur" "${COMP_WORDS[@]:1:COMP_CWORD-1}")"
   case $kind in
     path) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -f -- "$cur")) ;;
     folder) compopt -o filenames 2>/dev/null; COMPREPLY=($(compgen -d -- "$cur")) ;;
@@ -177,28 +187,9 @@ complete -F _orvane_cli orvane-cli
 )sh";
 
 constexpr const char* kZshCompletion = R"sh(_orvane_cli() {
-  local cur=${words[CURRENT]} command= following= want= ended= operands=0 word spec kind i
+  local kind command
   local -a offered
-  for ((i = 2; i < CURRENT; i++)); do
-    word=${words[i]}
-    if [[ -n $want ]]; then want=; continue; fi
-    if [[ -z $ended && $word == -- ]]; then ended=1; continue; fi
-    if [[ -z $ended && $word == -?* ]]; then
-      spec=$(_orvane_cli_option "$command" "$word")
-      [[ -n $spec && ${spec% *} != none ]] && want=${spec% *}
-      [[ -n $spec && ${spec#* } != none ]] && following=${spec#* }
-      continue
-    fi
-    if [[ -z $command ]]; then command=$word; else ((operands++)); fi
-  done
-  if [[ -n $want ]]; then kind=$want
-  elif [[ -z $ended && $cur == -* ]]; then kind=options
-  elif [[ -z $command ]]; then kind=command
-  elif [[ -n $following ]]; then kind=$following
-  else
-    kind=$(_orvane_cli_operands "$command")
-    [[ $kind == grantsAction && $operands -gt 0 ]] && kind=folder
-  fi
+  read -r kind command <<< "$(_orvane_cli_kind "${words[CURRENT]}" "${(@)words[2,CURRENT-1]}")"
   case $kind in
     path) _files ;;
     folder) _files -/ ;;
@@ -257,10 +248,10 @@ int completionCommand(const Arguments& arguments, std::ostream& out, std::ostrea
   const std::string& name = shells[0];
   if (name == "bash")
     out << "# bash completion for orvane-cli, made by `orvane-cli completion bash`\n\n"
-        << tableFunctions(Shell::bash) << kBashCompletion;
+        << tableFunctions(Shell::bash) << kKindFunction << kBashCompletion;
   else if (name == "zsh")
     out << "#compdef orvane-cli\n# zsh completion for orvane-cli, made by `orvane-cli completion zsh`\n\n"
-        << tableFunctions(Shell::zsh) << kZshCompletion;
+        << tableFunctions(Shell::zsh) << kKindFunction << kZshCompletion;
   else if (name == "fish")
     out << "# fish completion for orvane-cli, made by `orvane-cli completion fish`\n\n"
         << tableFunctions(Shell::fish) << kFishCompletion;

@@ -176,7 +176,8 @@ TEST(CliArguments, BadArgumentsGiveOneLineAndStatusTwo) {
 
 TEST(CliArguments, EveryCommandExplainsItself) {
   const std::string usage = cli({"--help"}).out;
-  for (const char* command : {"drives", "describe", "protect", "caches", "scan", "list", "review", "clean", "grants", "log"}) {
+  for (const char* command : {"drives", "describe", "protect", "caches", "scan", "list", "review", "clean", "grants", "log",
+                              "completion", "help"}) {
     EXPECT_NE(usage.find(std::string("  ") + command + " "), std::string::npos) << command;
     auto help = cli({command, "--help"});
     EXPECT_EQ(help.status, 0);
