@@ -35,7 +35,7 @@ int runCommand(const CommandLine& line, std::ostream& out, std::ostream& err, st
     return finishOutput(out, err, kSuccess);
   }
   if (!line.command || line.help) {
-    out << (line.command ? std::string(line.command->help) : usageText());
+    out << helpText(line.command);
     return finishOutput(out, err, kSuccess);
   }
   if (line.command->print) return finishOutput(out, err, line.command->print(line.arguments, out, err));
@@ -43,7 +43,7 @@ int runCommand(const CommandLine& line, std::ostream& out, std::ostream& err, st
   for (const auto& grant : line.grants) {
     grants.push_back(absolutePath(grant));
     if (!existence(grants.back()).isDirectory)
-      return usageError(err, "--grant " + shownPath(grants.back()) + " is not a folder");
+      return usageError(err, "--grant " + grants.back() + " is not a folder");
   }
 
   QtSettingsStore settings;
@@ -66,8 +66,8 @@ int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
   const auto topics = plainArguments(arguments);
   if (topics.size() > 1) return usageError(err, "help takes one COMMAND");
   const CommandSpec* topic = topics.empty() ? nullptr : findCommand(topics[0]);
-  if (!topics.empty() && !topic) return usageError(err, "unknown command \"" + shownPath(topics[0]) + "\"");
-  out << (topic ? std::string(topic->help) : usageText());
+  if (!topics.empty() && !topic) return usageError(err, "unknown command \"" + topics[0] + "\"");
+  out << helpText(topic);
   return kSuccess;
 }
 

@@ -40,7 +40,7 @@ inline constexpr int kSuccess = 0;
 inline constexpr int kSomethingRefused = 1;
 inline constexpr int kUsageError = 2;
 
-// One line on standard error, nothing done.
+// One line on standard error, nothing done. The message is shown with shownPath here, once.
 int usageError(std::ostream& err, const std::string& message);
 inline int usageError(Context& context, const std::string& message) { return usageError(context.err, message); }
 

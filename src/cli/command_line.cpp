@@ -1,6 +1,5 @@
 #include "cli/command_line.h"
 
-#include "core/shown_path.h"
 
 namespace orvane::cli {
 namespace {
@@ -28,14 +27,14 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& words) {
     }
     if (optionsEnded || !looksLikeOption(word)) {
       if (line.command) line.arguments.push_back({{}, word});
-      else if (!(line.command = findCommand(word))) return fail("unknown command \"" + shownPath(word) + "\"");
+      else if (!(line.command = findCommand(word))) return fail("unknown command \"" + word + "\"");
       continue;
     }
     const OptionSpec* option = findOption(globalOptions(), word);
     const bool global = option != nullptr;
     if (!option && line.command) option = findOption(line.command->options, word);
     if (!option)
-      return fail("unknown option " + shownPath(word) +
+      return fail("unknown option " + word +
                   (line.command ? " for " + std::string(line.command->name) : std::string()));
     std::string value;
     if (option->value != WordKind::none) {

@@ -134,7 +134,8 @@ const OptionSpec* findOption(const std::vector<OptionSpec>& options, std::string
   return found == options.end() ? nullptr : &*found;
 }
 
-std::string usageText() {
+std::string helpText(const CommandSpec* topic) {
+  if (topic) return std::string(topic->help);
   std::string text =
       "usage: orvane-cli [--grant DIR]... [--json] COMMAND [ARGS]\n"
       "\n"

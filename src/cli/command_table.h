@@ -45,7 +45,8 @@ const OptionSpec* findOption(const std::vector<OptionSpec>& options, std::string
 // Accepted anywhere on the line, before a `--`.
 const std::vector<OptionSpec>& globalOptions();
 
-// The whole usage text, its command list and options taken from the tables.
-std::string usageText();
+// The whole usage text, its command list and options taken from the tables; or, given a
+// command, that command's help.
+std::string helpText(const CommandSpec* topic = nullptr);
 
 }  // namespace orvane::cli

@@ -206,6 +206,7 @@ TEST(CliText, ShowsNamesThatAreNotPlainTextAsEscapes) {
       {"fdp.\xE2\x80\xAEgpj.exe", "fdp.\\u202egpj.exe"},
       {"two\nlines", "two\\nlines"},
       {"bell\x07", "bell\\x07"},
+      {"back\\slash", "back\\\\slash"},
   };
   for (const auto& c : cases) {
     tree.file(c.name);
@@ -213,6 +214,7 @@ TEST(CliText, ShowsNamesThatAreNotPlainTextAsEscapes) {
     EXPECT_EQ(described.out.substr(0, described.out.find('\n')), tree.path(c.shown)) << c.shown;
     auto listed = cli({"--grant", tree.root(), "list", tree.root()});
     EXPECT_NE(listed.out.find("  file  " + c.shown + " "), std::string::npos) << listed.out;
+    EXPECT_EQ(cli({c.name}).err, "orvane-cli: unknown command \"" + c.shown + "\" (see orvane-cli --help)\n");
   }
 }
 
