@@ -1,0 +1,56 @@
+#include "ui/labels.h"
+
+#include <QFontMetrics>
+
+#include "cleanup/shown_text.h"
+
+namespace orvane {
+
+QLabel* makeLabel(const QString& text, style::Font font, QWidget* parent, Tone tone) {
+  auto* label = new QLabel(parent);
+  label->setTextFormat(Qt::PlainText);
+  label->setText(text);
+  style::setFont(*label, font);
+  setTone(*label, tone);
+  return label;
+}
+
+QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone tone) {
+  return makeLabel(shownText(text), font, parent, tone);
+}
+
+void setTone(QLabel& label, Tone tone) {
+  const QPalette& palette = label.palette();
+  switch (tone) {
+    case Tone::primary: return;
+    case Tone::secondary: style::setTextColour(label, style::secondary(palette)); return;
+    case Tone::tertiary: style::setTextColour(label, style::tertiary(palette)); return;
+  }
+}
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {
+  setTextFormat(Qt::PlainText);
+  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text) {
+  full_ = text;
+  setToolTip(text);
+  elide();
+  updateGeometry();
+}
+
+QSize ElidedLabel::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 8, fontMetrics().height()}; }
+
+QSize ElidedLabel::sizeHint() const {
+  return {fontMetrics().horizontalAdvance(full_) + 2, fontMetrics().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  elide();
+}
+
+void ElidedLabel::elide() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width())); }
+
+}  // namespace orvane

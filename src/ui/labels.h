@@ -1,0 +1,38 @@
+#pragma once
+
+// Labels of the window. Every label is plain text: a file name holding "<b>" is shown as
+// those characters, never as markup.
+
+#include <QLabel>
+#include <string_view>
+
+#include "ui/style.h"
+
+namespace orvane {
+
+enum class Tone { primary, secondary, tertiary };
+
+QLabel* makeLabel(const QString& text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
+QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
+void setTone(QLabel& label, Tone tone);
+
+// A one-line label that elides its text in the middle to fit, with the whole text as tooltip.
+class ElidedLabel final : public QLabel {
+  Q_OBJECT
+
+ public:
+  explicit ElidedLabel(QWidget* parent = nullptr);
+  void setFullText(const QString& text);
+  const QString& fullText() const { return full_; }
+  QSize minimumSizeHint() const override;
+  QSize sizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void elide();
+  QString full_;
+};
+
+}  // namespace orvane

@@ -1,0 +1,78 @@
+#pragma once
+
+// The main window: sidebar, header, disk bar, the access card and the chosen tab, with the
+// inspection overlay, the review sheet, the Trash explanation and the folder access sheet
+// presented over it. Opens on tab 1.
+
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "ui/access_sheet.h"
+#include "ui/review_sheet.h"
+#include "ui/window_models.h"
+
+class QAction;
+class QLabel;
+class QStackedWidget;
+
+namespace orvane {
+
+class AccessCard;
+class DiskBar;
+class InspectionOverlay;
+class QuickCleanView;
+class Sidebar;
+
+class MainWindow final : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(WindowModels models, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  int tab() const { return tab_; }
+  void setTab(int tab);
+  void showTrashAlert();
+  void showAccessSheet();
+  void notNow();
+
+  Sidebar* sidebar() const { return sidebar_; }
+  QWidget* contentRow() const { return row_; }
+  DiskBar* diskBar() const { return diskBar_; }
+  AccessCard* accessCard() const { return card_; }
+  InspectionOverlay* overlay() const { return overlay_; }
+  QuickCleanView* quickClean() const { return quickClean_; }
+  ReviewSheet* reviewSheet() const { return sheet_; }
+  AccessSheet* accessSheet() const { return accessSheet_; }
+  QMessageBox* trashAlert() const { return trashAlert_; }
+  QAction* accessAction() const { return accessAction_; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  QWidget* buildDetail();
+  void followPlan();
+  void scheduleCardUpdate();
+  void updateCard();
+
+  WindowModels models_;
+  int tab_ = 1;
+  bool cardUpdateQueued_ = false;
+  QWidget* row_ = nullptr;
+  Sidebar* sidebar_ = nullptr;
+  QLabel* headerTitle_ = nullptr;
+  QLabel* headerSubtitle_ = nullptr;
+  DiskBar* diskBar_ = nullptr;
+  AccessCard* card_ = nullptr;
+  QStackedWidget* stack_ = nullptr;
+  QuickCleanView* quickClean_ = nullptr;
+  InspectionOverlay* overlay_ = nullptr;
+  QAction* accessAction_ = nullptr;
+  QPointer<ReviewSheet> sheet_;
+  QPointer<AccessSheet> accessSheet_;
+  QPointer<QMessageBox> trashAlert_;
+};
+
+}  // namespace orvane

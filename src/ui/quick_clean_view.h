@@ -1,0 +1,58 @@
+#pragma once
+
+// The "Cache review" tab: the bulk categories with their sizes and boxes, the owner-managed
+// ones in a collapsed group, the banners, and the selection bar that starts the review.
+
+#include <QWidget>
+#include <functional>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace orvane {
+
+class Access;
+class AppState;
+class CategoryRow;
+class ResultBanner;
+class RunningBanner;
+
+class QuickCleanView final : public QWidget {
+  Q_OBJECT
+
+ public:
+  QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty, QWidget* parent = nullptr);
+
+  CategoryRow* row(const std::string& id) const;
+  const std::vector<CategoryRow*>& rows() const { return rows_; }
+  RunningBanner* runningBanner() const { return running_; }
+  ResultBanner* resultBanner() const { return result_; }
+  QToolButton* otherToggle() const { return otherToggle_; }
+  QWidget* otherGroup() const { return otherGroup_; }
+  QLabel* countLabel() const { return count_; }
+  QPushButton* clearButton() const { return clear_; }
+  QPushButton* reviewButton() const { return review_; }
+
+ private:
+  void updateSelection();
+  void updateSizes();
+  void updateTickable();
+  void updateResult();
+
+  AppState& state_;
+  std::function<void()> onEmpty_;
+  std::vector<CategoryRow*> rows_;
+  RunningBanner* running_;
+  ResultBanner* result_ = nullptr;
+  QVBoxLayout* bannerSlot_;
+  QToolButton* otherToggle_;
+  QWidget* otherGroup_;
+  QLabel* count_;
+  QPushButton* clear_;
+  QPushButton* review_;
+};
+
+}  // namespace orvane

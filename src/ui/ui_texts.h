@@ -1,0 +1,126 @@
+#pragma once
+
+// Every sentence the window shows, in one place. Texts with run-time values are functions.
+// The review sheet's own sentences are shared with the command line (cleanup/review_sentences.h).
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace orvane::texts {
+
+// Program.
+inline constexpr std::string_view appName = "Orvane";
+inline constexpr std::string_view preferencesItem = "Preferences\u2026";
+inline constexpr std::string_view quitItem = "Quit Orvane";
+
+// Sidebar and header, per tab (0 Quick Clean, 1 Build Files, 2 Explore).
+struct TabTexts {
+  std::string_view title, subtitle, headerTitle, headerSubtitle;
+};
+inline constexpr TabTexts tabs[3] = {
+    {"Cache review", "Supported app caches", "Review your app caches",
+     "Choose a category, inspect the paths, then decide."},
+    {"Project files", "Build output & dependencies", "Understand your project files",
+     "Recognition is context, not a guarantee of disposability."},
+    {"Explore folders", "Inspect your own locations", "Explore a folder",
+     "Compare sizes and inspect contents before making changes."},
+};
+inline constexpr std::string_view onYourComputer = "On your computer";
+inline constexpr std::string_view tagline = "Scan locally. Review exact paths. Confirm each cleanup.";
+inline constexpr std::string_view folderAccessButton = "Folder access";
+inline constexpr std::string_view versionLine = "Version 1.1 \u00B7 Review before moving";
+
+// Toolbar.
+inline constexpr std::string_view folderAccessTool = "Folder Access";
+inline constexpr std::string_view folderAccessToolHelp = "Choose which folders and drives Orvane can see";
+
+// Trash alert.
+inline constexpr std::string_view trashAlertTitle = "Emptying the Trash";
+inline constexpr std::string_view trashAlertMessage =
+    "Orvane moves reviewed items to Trash. Recovery is not guaranteed. When you're sure, empty it yourself: open "
+    "the Trash in your file manager and choose Empty Trash. That also empties the Trash on your external drives and "
+    "gives the space back.";
+inline constexpr std::string_view showTrash = "Show Trash";
+inline constexpr std::string_view ok = "OK";
+
+// Disk bar.
+inline constexpr std::string_view trashButton = "Trash";
+inline constexpr std::string_view checkAgain = "Check again";
+inline constexpr std::string_view checkingDrives = "Checking your drives for leftovers\u2026";
+inline constexpr std::string_view estimatesNote = "Scan results are estimates. Review before moving.";
+inline constexpr std::string_view capacityUnavailable = "Capacity unavailable";
+inline std::string checkedAt(const std::string& time) { return "\u00B7 checked " + time; }
+inline std::string freeText(const std::string& free) { return free + " free"; }
+inline std::string ofTotal(const std::string& total) { return "of " + total; }
+
+// Inspection overlay.
+inline constexpr std::string_view keepAppsClosed = "Keep affected apps closed until this finishes.";
+inline constexpr std::string_view checkingDescendants = "Checking descendants, recent activity and file identity.";
+inline constexpr std::string_view cancelInspection = "Cancel inspection";
+
+// Quick Clean.
+inline constexpr std::string_view otherStorage = "Other storage \u2014 manage in its owning app";
+inline constexpr std::string_view chooseCategory =
+    "Choose a category to inspect. Exact paths are reviewed in the next step.";
+inline std::string categoriesSelected(std::size_t n) { return std::to_string(n) + " categories selected"; }
+inline constexpr std::string_view nothingMovesUntil = "Nothing moves until you review and confirm.";
+inline constexpr std::string_view clearSelection = "Clear selection";
+inline constexpr std::string_view reviewSelectedItems = "Review selected items\u2026";
+inline std::string selectTitle(std::string_view title) { return "Select " + std::string(title); }
+inline constexpr std::string_view bulkUnavailable =
+    "Bulk cleanup unavailable. Inspect files in Explore or manage this data in its owning app.";
+inline constexpr std::string_view measuring = "Measuring\u2026";
+inline constexpr std::string_view incomplete = "Incomplete";
+inline constexpr std::string_view manualReview = "Manual review";
+inline constexpr std::string_view estimate = "Estimate";
+inline constexpr std::string_view howDoIEmptyIt = "How do I empty it?";
+
+// Review sheet (the rest is in review_sentences.h).
+inline std::string includeName(std::string_view name) { return "Include " + std::string(name); }
+inline constexpr std::string_view showThisPath = "Show this path in File Manager";
+inline std::string showNameInFileManager(std::string_view name) {
+  return "Show " + std::string(name) + " in File Manager";
+}
+inline constexpr std::string_view cancel = "Cancel";
+inline std::string moveToTrash(std::size_t count) { return "Move " + std::to_string(count) + " to Trash"; }
+
+// Folder access.
+inline constexpr std::string_view cardHomeTitle = "Choose what Orvane can scan";
+inline constexpr std::string_view cardDriveTitle = "New drive found";
+inline constexpr std::string_view cardHomeText =
+    "Choose a projects folder for Build Files, or allow your home folder to measure media and developer caches in "
+    "Quick Clean. Manage these permissions in Folder Access.";
+std::string cardDriveText(const std::vector<std::string>& names);
+inline constexpr std::string_view chooseFolder = "Choose Folder\u2026";
+inline constexpr std::string_view allowHomeFolder = "Allow Home Folder\u2026";
+inline std::string allowDrive(std::string_view name) {
+  return "Allow \u201C" + std::string(name) + "\u201D\u2026";
+}
+inline std::string allowDriveMessage(std::string_view name) {
+  return "Allow Orvane to look for rebuildable build files on \u201C" + std::string(name) +
+         "\u201D. Click \u201CAllow Access\u201D.";
+}
+inline constexpr std::string_view notNow = "Not now";
+inline constexpr std::string_view accessSheetTitle = "Folder Access";
+inline constexpr std::string_view accessSheetText =
+    "Orvane can only see the folders and drives listed here. Remove one to take its access away.";
+inline constexpr std::string_view nothingYet = "Nothing yet.";
+inline constexpr std::string_view addFolderOrDrive = "Add Folder or Drive\u2026";
+inline constexpr std::string_view remove = "Remove";
+inline constexpr std::string_view openAtLoginSwitch = "Open Orvane at login (stays in the system tray)";
+inline constexpr std::string_view done = "Done";
+
+// Badges and banners.
+inline constexpr std::string_view verdictWords[4] = {"Recognized", "Review carefully", "Keep", "Unclassified"};
+std::string runningAppsText(const std::vector<std::string>& names);
+inline constexpr std::string_view movedToTrashNote =
+    "Moved to Trash. Recovery is not guaranteed. Reported sizes are estimates, not measured disk-space savings.";
+inline constexpr std::string_view hideSkipped = "Hide skipped";
+inline std::string whySkipped(std::size_t n) { return "Why were " + std::to_string(n) + " skipped?"; }
+inline std::string skippedLine(std::string_view path, std::string_view reason) {
+  return "\u2022 " + std::string(path) + ": " + std::string(reason);
+}
+
+}  // namespace orvane::texts
