@@ -1,0 +1,61 @@
+#pragma once
+
+// The real models behind a real main window, offscreen, with fake host services: the model
+// fixture's grants, clock and real Trash, a computer drive and one attached drive named
+// Backup, a workspace that only records, and timers that never fire on their own.
+
+#include <QApplication>
+#include <memory>
+
+#include "buildfiles/build_state.h"
+#include "core/locations.h"
+#include "services/app_state.h"
+#include "support/fake_login_item.h"
+#include "support/fake_workspace.h"
+#include "support/model_fixture.h"
+#include "ui/main_window.h"
+
+namespace orvane::test {
+
+inline constexpr const char* kBackupDrive = "/media/ann/Backup";
+
+class UiFixture : public ModelFixture {
+ public:
+  explicit UiFixture(std::string_view name = "ui") : ModelFixture(name) {
+    volumes.table =
+        "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
+        "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
+    volumes.capacities[processHome()] = {200'000'000'000, 500'000'000'000, std::nullopt};
+    volumes.capacities[kBackupDrive] = {900'000'000'000, 1'000'000'000'000, std::nullopt};
+  }
+  ~UiFixture() {
+    window.reset();
+    if (builds) builds->waitForWork();
+    if (state) state->waitForWork();
+    coordinator.waitForWork();
+  }
+
+  void startModels() {
+    state = std::make_unique<AppState>(
+        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
+        AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
+                                          BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+  }
+
+  MainWindow& openWindow() {
+    if (!state) startModels();
+    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace});
+    window->show();
+    return *window;
+  }
+
+  FakeNotificationCenter notifications;
+  FakeLoginItem loginItem;
+  FakeWorkspace workspace;
+  std::unique_ptr<AppState> state;
+  std::unique_ptr<BuildState> builds;
+  std::unique_ptr<MainWindow> window;
+};
+
+}  // namespace orvane::test

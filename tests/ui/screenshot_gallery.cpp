@@ -1,0 +1,279 @@
+// Builds each state worth looking at on the real window, with the real models over fake host
+// services inside a temporary home, and writes one PNG per state and palette:
+//   screenshot_gallery DIR
+// Dialogs are drawn over their window as the user sees them.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QToolButton>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+
+#include "buildfiles/build_state.h"
+#include "core/file_system.h"
+#include "core/granted_paths.h"
+#include "core/locations.h"
+#include "platform/freedesktop_trash.h"
+#include "services/app_state.h"
+#include "support/build_fixtures.h"
+#include "support/fake_login_item.h"
+#include "support/fake_picker.h"
+#include "support/fake_running_applications.h"
+#include "support/fake_services.h"
+#include "support/fake_volumes.h"
+#include "support/fake_workspace.h"
+#include "support/fixture_tree.h"
+#include "support/qt_application.h"
+#include "support/temporary_home.h"
+#include "ui/access_sheet.h"
+#include "ui/main_window.h"
+#include "ui/palettes.h"
+#include "ui/quick_clean_view.h"
+#include "ui/result_banner.h"
+#include "ui/review_sheet.h"
+
+namespace orvane {
+namespace {
+
+using test::waitUntil;
+
+// The real Trash, made to wait while a picture of the running cleanup is taken.
+class HeldTrash final : public Trash {
+ public:
+  explicit HeldTrash(const Clock& clock) : trash_(clock) {}
+  Result<std::string> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
+    while (held) QThread::msleep(5);
+    return trash_.moveToTrash(location, expected);
+  }
+  std::atomic<bool> held = false;
+
+ private:
+  FreedesktopTrash trash_;
+};
+
+// One window's world: models, fakes, a granted project tree and two drives.
+struct World {
+  World() {
+    GrantedPaths::shared().replace({});
+    volumes.table =
+        "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
+        "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
+    volumes.capacities[processHome()] = {61'500'000'000, 500'000'000'000, std::nullopt};
+    volumes.capacities["/media/ann/Backup"] = {90'000'000'000, 1'000'000'000'000, std::nullopt};
+  }
+  ~World() {
+    trash.held = false;
+    window.reset();
+    builds->waitForWork();
+    state->waitForWork();
+    coordinator.waitForWork();
+    GrantedPaths::shared().replace({});
+  }
+  void start() {
+    state = std::make_unique<AppState>(
+        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
+        AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
+                                          BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace});
+    window->resize(1100, 800);
+    window->show();
+    settle();
+  }
+  void settle() {
+    for (int i = 0; i < 20; ++i) {
+      QCoreApplication::processEvents();
+      QThread::msleep(2);
+    }
+  }
+  bool measured() {
+    return waitUntil([&] { return state->targetSizes().size() == 13; });
+  }
+  std::vector<std::string> reviewables() {
+    std::vector<std::string> urls;
+    urls.push_back(test::javaScriptProject(tree, "site", 40'000));
+    urls.push_back(tree.file("Downloads/installer.iso", std::string(120'000, 'x')));
+    urls.push_back(tree.file("Projects/app/build/output.bin", std::string(9'000, 'x')));
+    urls.back() = tree.path("Projects/app/build");
+    urls.push_back(tree.path("Projects/old\nname"));
+    urls.push_back("/etc");
+    return urls;
+  }
+
+  test::FixtureTree tree{"gallery"};
+  SettableClock clock{std::chrono::system_clock::now() + std::chrono::hours(1)};
+  test::MemorySettings settings;
+  test::FakePicker picker;
+  Access access{settings, picker};
+  test::FakeVolumes volumes;
+  test::FakeRunningApplications apps;
+  HeldTrash trash{clock};
+  CleanupCoordinator coordinator{CleanupServices{apps, clock, trash}};
+  SystemEvents events;
+  test::FakeNotificationCenter notifications;
+  test::FakeLoginItem loginItem;
+  test::FakeWorkspace workspace;
+  std::unique_ptr<AppState> state;
+  std::unique_ptr<BuildState> builds;
+  std::unique_ptr<MainWindow> window;
+};
+
+// The window, with any dialog of it drawn on top near its upper edge.
+QImage picture(World& world) {
+  world.settle();
+  QImage image = world.window->grab().toImage();
+  QWidget* dialog = QApplication::activeModalWidget();
+  for (QWidget* top : QApplication::topLevelWidgets())
+    if (!dialog && top != world.window.get() && top->isVisible() && top->isWindow() && qobject_cast<QDialog*>(top))
+      dialog = top;
+  if (dialog && dialog != world.window.get()) {
+    QPainter painter(&image);
+    painter.fillRect(image.rect(), QColor(0, 0, 0, 70));
+    const QImage shown = dialog->grab().toImage();
+    const QPoint at((image.width() - shown.width()) / 2, 60);
+    painter.fillRect(QRect(at, shown.size()).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 120));
+    painter.drawImage(at, shown);
+  }
+  return image;
+}
+
+struct State {
+  const char* name;
+  std::function<void(World&)> build;
+};
+
+void grantHomeWithCaches(World& world) {
+  world.access.add(homeFolder());
+  const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData/App-abc";
+  (void)createFolders(derived);
+  (void)writeAtomically(derived + "/blob", std::string(2'400'000, 'x'));
+  (void)createFolders(homeFolder() + "/.cache/thumbnails/large");
+  (void)writeAtomically(homeFolder() + "/.cache/thumbnails/large/a.png", std::string(80'000, 'x'));
+}
+
+const State kStates[] = {
+    {"window-project-files", [](World& w) { w.start(); }},
+    {"quick-clean-measuring",
+     [](World& w) {
+       w.start();
+       w.window->setTab(0);
+       w.state->measureTargets();
+     }},
+    {"quick-clean-measured-other-storage",
+     [](World& w) {
+       grantHomeWithCaches(w);
+       w.start();
+       w.window->setTab(0);
+       w.measured();
+       w.state->setSelected({"derived", "thumbnails"});
+       w.settle();
+       w.window->quickClean()->otherToggle()->click();
+     }},
+    {"overlay-reviewing",
+     [](World& w) {
+       w.start();
+       w.window->setTab(0);
+       w.coordinator.startReview([&w] {
+         while (!w.window) QThread::msleep(1);
+         QThread::msleep(400);
+         return CleanupInput{};
+       }, nullptr);
+     }},
+    {"review-sheet",
+     [](World& w) {
+       w.start();
+       w.tree.file("Projects/old\nname/readme", "x");
+       w.state->reviewExplore(w.reviewables());
+       waitUntil([&] { return w.window->reviewSheet() != nullptr; });
+     }},
+    {"overlay-executing",
+     [](World& w) {
+       w.start();
+       w.state->reviewExplore({test::javaScriptProject(w.tree, "site", 4000)});
+       waitUntil([&] { return w.window->reviewSheet() != nullptr; });
+       w.trash.held = true;
+       ReviewSheet* sheet = w.window->reviewSheet();
+       sheet->acknowledgement()->click();
+       sheet->moveButton()->click();
+       waitUntil([&] { return w.coordinator.executing() && !w.coordinator.status().isEmpty(); });
+     }},
+    {"result-and-running-banners",
+     [](World& w) {
+       grantHomeWithCaches(w);
+       w.apps.apps = {{"com.apple.dt.Xcode", "Xcode"}, {"com.google.android.studio", "Android Studio"}};
+       w.start();
+       w.window->setTab(0);
+       w.measured();
+       w.state->reviewExplore({w.tree.file("old.log", std::string(30'000, 'x')), w.tree.path("missing"), "/etc"});
+       waitUntil([&] { return w.window->reviewSheet() != nullptr; });
+       w.window->reviewSheet()->acknowledgement()->click();
+       w.window->reviewSheet()->moveButton()->click();
+       waitUntil([&] { return w.state->lastResult().has_value(); });
+       w.settle();
+       w.window->quickClean()->resultBanner()->skippedButton()->click();
+     }},
+    {"trash-alert",
+     [](World& w) {
+       w.start();
+       w.window->showTrashAlert();
+     }},
+    {"access-card-first-run",
+     [](World& w) {
+       w.access.setRoots({});
+       w.start();
+     }},
+    {"access-card-new-drive", [](World& w) { w.start(); }},
+    {"access-sheet",
+     [](World& w) {
+       w.access.add(w.tree.folder("Projects"));
+       w.loginItem.status = true;
+       w.start();
+       w.window->showAccessSheet();
+     }},
+};
+
+}  // namespace
+}  // namespace orvane
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: screenshot_gallery DIR\n";
+    return 2;
+  }
+  const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+  orvane::test::TemporaryHome home;
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ::setenv("QT_NO_GLIB", "1", 0);
+  QApplication application(argc, argv);
+  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QFont font(QStringLiteral("DejaVu Sans"), 10);
+  QApplication::setFont(font);
+  QDir().mkpath(out);
+  int failures = 0;
+  for (const auto& [paletteName, palette] :
+       {std::pair{"light", orvane::lightPalette()}, std::pair{"dark", orvane::darkPalette()}}) {
+    QApplication::setPalette(palette);
+    for (const auto& state : orvane::kStates) {
+      orvane::World world;
+      state.build(world);
+      const QString file = out + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(state.name),
+                                                                  QString::fromLatin1(paletteName));
+      if (!orvane::picture(world).save(file)) {
+        std::cerr << "could not write " << file.toStdString() << '\n';
+        ++failures;
+      } else {
+        std::cout << file.toStdString() << '\n';
+      }
+    }
+  }
+  return failures == 0 ? 0 : 1;
+}
