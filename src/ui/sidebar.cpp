@@ -41,7 +41,9 @@ TabButton::TabButton(symbols::Symbol symbol, const QString& title, const QString
 QSize TabButton::sizeHint() const {
   const QFontMetrics title(titleFont(font()));
   const QFontMetrics caption(style::font(style::Font::caption, font()));
-  return {180, kPad + title.height() + 4 + caption.height() + kPad};
+  const int textWidth = 180 - kPad - kIcon - kGap - kPad;
+  const int subtitle = caption.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWordWrap, subtitle_).height();
+  return {180, kPad + title.height() + 4 + subtitle + kPad};
 }
 
 void TabButton::paintEvent(QPaintEvent*) {
@@ -58,7 +60,7 @@ void TabButton::paintEvent(QPaintEvent*) {
   const QFont title = titleFont(font());
   const QFont caption = style::font(style::Font::caption, font());
   const int iconSide = QFontMetrics(style::font(style::Font::title3, font())).height();
-  icon_.paint(&painter, QRect(kPad, (height() - iconSide) / 2, kIcon, iconSide));
+  icon_.paint(&painter, QRect(kPad, kPad, kIcon, iconSide));
   const int x = kPad + kIcon + kGap;
   const int textWidth = width() - x - kPad;
   painter.setFont(title);
@@ -68,8 +70,8 @@ void TabButton::paintEvent(QPaintEvent*) {
                    QFontMetrics(title).elidedText(text(), Qt::ElideRight, textWidth));
   painter.setFont(caption);
   painter.setPen(style::secondary(palette()));
-  painter.drawText(QRect(x, kPad + titleHeight + 4, textWidth, QFontMetrics(caption).height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, QFontMetrics(caption).elidedText(subtitle_, Qt::ElideRight, textWidth));
+  painter.drawText(QRect(x, kPad + titleHeight + 4, textWidth, height() - kPad - titleHeight - 4),
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, subtitle_);
 }
 
 Sidebar::Sidebar(QWidget* parent) : QFrame(parent), group_(new QButtonGroup(this)) {
@@ -123,7 +125,6 @@ Sidebar::Sidebar(QWidget* parent) : QFrame(parent), group_(new QButtonGroup(this
   here->addWidget(onComputer, 1);
   footer->addLayout(here);
   QLabel* tagline = makeLabel(texts::tagline, style::Font::callout, this, Tone::secondary);
-  tagline->setWordWrap(true);
   footer->addWidget(tagline);
   auto* line = new QFrame(this);
   line->setFrameShape(QFrame::HLine);
@@ -135,7 +136,13 @@ Sidebar::Sidebar(QWidget* parent) : QFrame(parent), group_(new QButtonGroup(this
   access_->setStyleSheet(QStringLiteral("text-align: left;"));
   connect(access_, &QPushButton::clicked, this, &Sidebar::accessRequested);
   footer->addWidget(access_);
-  footer->addWidget(makeLabel(texts::versionLine, style::Font::caption, this, Tone::secondary));
+  QLabel* version = makeLabel(texts::versionLine, style::Font::caption, this, Tone::secondary);
+  footer->addWidget(version);
+  // Wrapped labels in a fixed-width column: their height is known from that width.
+  for (QLabel* label : {tagline, version}) {
+    label->setWordWrap(true);
+    label->setMinimumHeight(label->heightForWidth(180));
+  }
   column->addLayout(footer);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/symbols.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QStyle>
 
 namespace orvane::symbols {
@@ -39,6 +40,19 @@ constexpr Row kTable[] = {
 }  // namespace
 
 QIcon icon(Symbol symbol) {
+  // Desktops without a platform theme (and the offscreen platform) name no icon theme; the
+  // freedesktop names then resolve through Adwaita when it is installed.
+  static const bool fallbackSet = [] {
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir : QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                                        QStandardPaths::LocateDirectory))
+      if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor"))
+      QIcon::setThemeName(QStringLiteral("Adwaita"));
+    return true;
+  }();
+  (void)fallbackSet;
   for (const Row& row : kTable) {
     if (row.symbol != symbol) continue;
     return QIcon::fromTheme(QString::fromLatin1(row.themeName), QApplication::style()->standardIcon(row.fallback));

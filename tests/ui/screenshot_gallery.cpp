@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <sys/stat.h>
 #include <QToolButton>
 #include <QDir>
 #include <QImage>
@@ -69,6 +71,7 @@ struct World {
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
     volumes.capacities[processHome()] = {61'500'000'000, 500'000'000'000, std::nullopt};
     volumes.capacities["/media/ann/Backup"] = {90'000'000'000, 1'000'000'000'000, std::nullopt};
+    access.add(tree.root());
   }
   ~World() {
     trash.held = false;
@@ -146,6 +149,15 @@ QImage picture(World& world) {
   return image;
 }
 
+// A picture of one colour shows nothing: the window was not drawn.
+bool flat(const QImage& image) {
+  const QRgb first = image.pixel(0, 0);
+  for (int y = 0; y < image.height(); y += 3)
+    for (int x = 0; x < image.width(); x += 3)
+      if (image.pixel(x, y) != first) return false;
+  return true;
+}
+
 struct State {
   const char* name;
   std::function<void(World&)> build;
@@ -158,6 +170,9 @@ void grantHomeWithCaches(World& world) {
   (void)writeAtomically(derived + "/blob", std::string(2'400'000, 'x'));
   (void)createFolders(homeFolder() + "/.cache/thumbnails/large");
   (void)writeAtomically(homeFolder() + "/.cache/thumbnails/large/a.png", std::string(80'000, 'x'));
+  // A folder that cannot be read gives its category an issue to show.
+  (void)createFolders(homeFolder() + "/.npm/_cacache/locked");
+  ::chmod((homeFolder() + "/.npm/_cacache/locked").c_str(), 0);
 }
 
 const State kStates[] = {
@@ -177,6 +192,9 @@ const State kStates[] = {
        w.state->setSelected({"derived", "thumbnails"});
        w.settle();
        w.window->quickClean()->otherToggle()->click();
+       w.settle();
+       if (auto* scroll = w.window->quickClean()->findChild<QScrollArea*>())
+         scroll->ensureWidgetVisible(w.window->quickClean()->otherGroup(), 0, 0);
      }},
     {"overlay-reviewing",
      [](World& w) {
@@ -267,7 +285,11 @@ int main(int argc, char** argv) {
       state.build(world);
       const QString file = out + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(state.name),
                                                                   QString::fromLatin1(paletteName));
-      if (!orvane::picture(world).save(file)) {
+      const QImage image = orvane::picture(world);
+      if (orvane::flat(image)) {
+        std::cerr << "one flat colour: " << file.toStdString() << '\n';
+        ++failures;
+      } else if (!image.save(file)) {
         std::cerr << "could not write " << file.toStdString() << '\n';
         ++failures;
       } else {
