@@ -19,10 +19,7 @@ namespace orvane {
 AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* parent)
     : QFrame(parent), access_(access), onNotNow_(std::move(onNotNow)) {
   setObjectName(QStringLiteral("accessCard"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, style::withAlpha(style::accent(palette), 0.08));
-  setPalette(palette);
+  style::fillBackground(*this, style::withAlpha(style::accent(palette()), 0.08));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(16, 16, 16, 16);

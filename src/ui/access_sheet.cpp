@@ -57,10 +57,7 @@ AccessSheet::AccessSheet(AppState& state, Access& access, QWidget* parent)
   adds->addWidget(add_);
   adds->addStretch(1);
   column->addLayout(adds);
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  column->addWidget(line);
+  column->addWidget(makeLine(QFrame::HLine, this));
   login_ = new QCheckBox(shownText(texts::openAtLoginSwitch), this);
   column->addWidget(login_);
   auto* bottom = new QHBoxLayout;

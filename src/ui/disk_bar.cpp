@@ -27,10 +27,7 @@ void checkAgain(AppState& state, BuildState& builds) {
 DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTrash, QWidget* parent)
     : QFrame(parent), state_(state), builds_(builds) {
   setObjectName(QStringLiteral("diskBar"));
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, palette.color(QPalette::Base));
-  setPalette(palette);
+  style::fillBackground(*this, palette().color(QPalette::Base));
   setFrameShape(QFrame::StyledPanel);
 
   auto* column = new QVBoxLayout(this);
@@ -90,9 +87,7 @@ void DiskBar::rebuildGauges() {
 void DiskBar::updateStatus() {
   const bool checking = builds_.scanning() && !builds_.lastScan();
   status_->setText(shownText(checking ? texts::checkingDrives : texts::estimatesNote));
-  QFont font = style::font(style::Font::callout, this->font());
-  font.setWeight(checking ? QFont::Normal : QFont::DemiBold);
-  status_->setFont(font);
+  status_->setFont(style::font(style::Font::callout, font(), checking ? QFont::Normal : QFont::DemiBold));
   status_->setPalette(palette());
   setTone(*status_, checking ? Tone::secondary : Tone::primary);
 }

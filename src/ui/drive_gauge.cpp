@@ -17,16 +17,8 @@ namespace {
 constexpr int kBarHeight = 9;
 constexpr int kSpacing = 5;
 
-QFont nameFont(const QFont& base) {
-  QFont font = style::font(style::Font::callout, base);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
-QFont freeFont(const QFont& base) {
-  QFont font = style::font(style::Font::title3, base);
-  font.setWeight(QFont::Bold);
-  return font;
-}
+QFont nameFont(const QFont& base) { return style::font(style::Font::callout, base, QFont::DemiBold); }
+QFont freeFont(const QFont& base) { return style::font(style::Font::title3, base, QFont::Bold); }
 
 }  // namespace
 

@@ -19,6 +19,13 @@ QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone
   return makeLabel(shownText(text), font, parent, tone);
 }
 
+QFrame* makeLine(QFrame::Shape shape, QWidget* parent) {
+  auto* line = new QFrame(parent);
+  line->setFrameShape(shape);
+  line->setFrameShadow(QFrame::Sunken);
+  return line;
+}
+
 void setTone(QLabel& label, Tone tone) {
   const QPalette& palette = label.palette();
   switch (tone) {

@@ -15,6 +15,8 @@ enum class Tone { primary, secondary, tertiary };
 QLabel* makeLabel(const QString& text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 void setTone(QLabel& label, Tone tone);
+// A sunken line between parts of a view.
+QFrame* makeLine(QFrame::Shape shape, QWidget* parent);
 
 // A one-line label that elides its text in the middle to fit, with the whole text as tooltip.
 class ElidedLabel final : public QLabel {

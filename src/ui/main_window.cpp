@@ -34,17 +34,6 @@
 #include "ui/ui_texts.h"
 
 namespace orvane {
-namespace {
-
-QFrame* line(QFrame::Shape shape, QWidget* parent) {
-  auto* divider = new QFrame(parent);
-  divider->setFrameShape(shape);
-  divider->setFrameShadow(QFrame::Sunken);
-  return divider;
-}
-
-}  // namespace
-
 MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(parent), models_(models) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(shownText(texts::appName));
@@ -75,7 +64,7 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   rowLayout->setSpacing(0);
   sidebar_ = new Sidebar(row_);
   rowLayout->addWidget(sidebar_);
-  rowLayout->addWidget(line(QFrame::VLine, row_));
+  rowLayout->addWidget(makeLine(QFrame::VLine, row_));
   rowLayout->addWidget(buildDetail(), 1);
   centralLayout->addWidget(row_);
   setCentralWidget(central);
@@ -126,7 +115,7 @@ QWidget* MainWindow::buildDetail() {
   cardMargin->setContentsMargins(20, 0, 20, 16);
   cardMargin->addWidget(card_);
   column->addLayout(cardMargin);
-  column->addWidget(line(QFrame::HLine, detail));
+  column->addWidget(makeLine(QFrame::HLine, detail));
 
   stack_ = new QStackedWidget(detail);
   quickClean_ = new QuickCleanView(models_.state, models_.access, [this] { showTrashAlert(); }, stack_);

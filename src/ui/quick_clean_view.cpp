@@ -19,17 +19,6 @@
 #include "ui/ui_texts.h"
 
 namespace orvane {
-namespace {
-
-QFrame* divider(QWidget* parent) {
-  auto* line = new QFrame(parent);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  return line;
-}
-
-}  // namespace
-
 QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty, QWidget* parent)
     : QWidget(parent), state_(state), onEmpty_(std::move(onEmpty)) {
   setObjectName(QStringLiteral("quickCleanView"));
@@ -71,7 +60,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
     if (isOwnerManaged(target.id)) {
       otherRows->addWidget(row);
     } else {
-      rows->addWidget(divider(list));
+      rows->addWidget(makeLine(QFrame::HLine, list));
       rows->addWidget(row);
     }
     connect(row, &CategoryRow::toggled, this, [this](const std::string& id, bool on) {
@@ -95,7 +84,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
   });
   scroll->setWidget(list);
   column->addWidget(scroll, 1);
-  column->addWidget(divider(this));
+  column->addWidget(makeLine(QFrame::HLine, this));
 
   auto* bar = new QHBoxLayout;
   bar->setContentsMargins(18, 18, 18, 18);

@@ -16,10 +16,7 @@ namespace orvane {
 
 ResultBanner::ResultBanner(const TrashResult& result, std::function<void()> onEmpty, QWidget* parent)
     : QFrame(parent), result_(result) {
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, style::withAlpha(style::green(), 0.08));
-  setPalette(palette);
+  style::fillBackground(*this, style::withAlpha(style::green(), 0.08));
 
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(12, 12, 12, 12);
@@ -33,11 +30,7 @@ ResultBanner::ResultBanner(const TrashResult& result, std::function<void()> onEm
   column_ = new QVBoxLayout;
   column_->setSpacing(4);
   QLabel* summary = makeLabel(summaryText(result), style::Font::callout, this);
-  summary->setFont([&] {
-    QFont font = summary->font();
-    font.setWeight(QFont::DemiBold);
-    return font;
-  }());
+  summary->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
   summary->setWordWrap(true);
   column_->addWidget(summary);
   if (result.moved >= 1) {
@@ -56,7 +49,7 @@ ResultBanner::ResultBanner(const TrashResult& result, std::function<void()> onEm
     skippedButton_->setFlat(true);
     skippedButton_->setCursor(Qt::PointingHandCursor);
     style::setFont(*skippedButton_, style::Font::caption);
-    style::setTextColour(*skippedButton_, style::accent(palette));
+    style::setTextColour(*skippedButton_, style::accent(palette()));
     skippedButton_->setStyleSheet(QStringLiteral("text-align: left; padding: 0;"));
     connect(skippedButton_, &QPushButton::clicked, this, [this] { setShowSkipped(!showSkipped_); });
     column_->addWidget(skippedButton_, 0, Qt::AlignLeft);

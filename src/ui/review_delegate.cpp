@@ -24,10 +24,6 @@ ReviewModel::Kind kindOf(const QModelIndex& index) {
   return static_cast<ReviewModel::Kind>(index.data(ReviewModel::KindRole).toInt());
 }
 
-QFont weighted(QFont font, QFont::Weight weight) {
-  font.setWeight(weight);
-  return font;
-}
 
 }  // namespace
 
@@ -67,7 +63,7 @@ ReviewDelegate::Blocks ReviewDelegate::layout(const QModelIndex& index, int widt
   switch (kindOf(index)) {
     case ReviewModel::Kind::section:
       result.textLeft = kMargin;
-      result.blocks.push_back({index.data().toString(), weighted(style::font(style::Font::callout, base), QFont::DemiBold)});
+      result.blocks.push_back({index.data().toString(), style::font(style::Font::callout, base, QFont::DemiBold)});
       break;
     case ReviewModel::Kind::empty:
       result.textLeft = kMargin;
@@ -82,7 +78,7 @@ ReviewDelegate::Blocks ReviewDelegate::layout(const QModelIndex& index, int widt
     case ReviewModel::Kind::blocked:
       result.textLeft = kMargin;
       result.blocks = {
-          Block{index.data(ReviewModel::PathRole).toString(), weighted(style::font(style::Font::callout, base), QFont::Medium)},
+          Block{index.data(ReviewModel::PathRole).toString(), style::font(style::Font::callout, base, QFont::Medium)},
           Block{index.data(ReviewModel::DetailRole).toString(), style::font(style::Font::callout, base), true}};
       break;
   }

@@ -11,10 +11,7 @@
 namespace orvane {
 
 RunningBanner::RunningBanner(QWidget* parent) : QFrame(parent), text_(new QLabel(this)) {
-  setAutoFillBackground(true);
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, style::withAlpha(style::orange(), 0.1));
-  setPalette(palette);
+  style::fillBackground(*this, style::withAlpha(style::orange(), 0.1));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(10, 10, 10, 10);
   auto* icon = new QLabel(this);

@@ -18,11 +18,7 @@ namespace {
 
 constexpr int kPad = 12, kIcon = 22, kGap = 11;
 
-QFont titleFont(const QFont& base) {
-  QFont font = style::font(style::Font::callout, base);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont titleFont(const QFont& base) { return style::font(style::Font::callout, base, QFont::DemiBold); }
 
 constexpr symbols::Symbol kTabSymbols[3] = {symbols::Symbol::stack, symbols::Symbol::package, symbols::Symbol::folder};
 
@@ -87,9 +83,7 @@ Sidebar::Sidebar(QWidget* parent) : QFrame(parent), group_(new QButtonGroup(this
   const int side = QFontMetrics(style::font(style::Font::title2, font())).height();
   driveIcon->setPixmap(symbols::icon(symbols::Symbol::internalDrive).pixmap(side, side));
   QLabel* name = makeLabel(texts::appName, style::Font::title3, this);
-  QFont bold = name->font();
-  bold.setWeight(QFont::Bold);
-  name->setFont(bold);
+  name->setFont(style::font(style::Font::title3, font(), QFont::Bold));
   titleRow->addStretch(1);
   titleRow->addWidget(driveIcon);
   titleRow->addWidget(name);
@@ -118,18 +112,13 @@ Sidebar::Sidebar(QWidget* parent) : QFrame(parent), group_(new QButtonGroup(this
   const int small = fontMetrics().height();
   computer->setPixmap(symbols::icon(symbols::Symbol::computer).pixmap(small, small));
   QLabel* onComputer = makeLabel(texts::onYourComputer, style::Font::callout, this);
-  QFont semibold = onComputer->font();
-  semibold.setWeight(QFont::DemiBold);
-  onComputer->setFont(semibold);
+  onComputer->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
   here->addWidget(computer);
   here->addWidget(onComputer, 1);
   footer->addLayout(here);
   QLabel* tagline = makeLabel(texts::tagline, style::Font::callout, this, Tone::secondary);
   footer->addWidget(tagline);
-  auto* line = new QFrame(this);
-  line->setFrameShape(QFrame::HLine);
-  line->setFrameShadow(QFrame::Sunken);
-  footer->addWidget(line);
+  footer->addWidget(makeLine(QFrame::HLine, this));
   access_ = new QPushButton(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessButton), this);
   access_->setFlat(true);
   access_->setAutoDefault(false);

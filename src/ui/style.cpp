@@ -23,6 +23,12 @@ QFont font(Font kind, const QFont& base) {
   return result;
 }
 
+QFont font(Font kind, const QFont& base, QFont::Weight weight) {
+  QFont result = font(kind, base);
+  result.setWeight(weight);
+  return result;
+}
+
 void setFont(QWidget& widget, Font kind) { widget.setFont(font(kind, widget.font())); }
 
 QColor withAlpha(QColor colour, double opacity) {
@@ -45,6 +51,13 @@ void setTextColour(QWidget& widget, const QColor& colour) {
   palette.setColor(QPalette::WindowText, colour);
   palette.setColor(QPalette::Text, colour);
   palette.setColor(QPalette::ButtonText, colour);
+  widget.setPalette(palette);
+}
+
+void fillBackground(QWidget& widget, const QColor& colour) {
+  widget.setAutoFillBackground(true);
+  QPalette palette = widget.palette();
+  palette.setColor(QPalette::Window, colour);
   widget.setPalette(palette);
 }
 

@@ -15,6 +15,7 @@ namespace orvane::style {
 enum class Font { body, title2, title3, headline, callout, caption, caption2 };
 
 QFont font(Font kind, const QFont& base);
+QFont font(Font kind, const QFont& base, QFont::Weight weight);
 // Sets the font of `widget` from its own current font.
 void setFont(QWidget& widget, Font kind);
 
@@ -30,5 +31,7 @@ QColor gray();
 
 // Text in one of the colours above, in a widget's palette.
 void setTextColour(QWidget& widget, const QColor& colour);
+// A filled background behind the widget's children.
+void fillBackground(QWidget& widget, const QColor& colour);
 
 }  // namespace orvane::style

@@ -13,11 +13,7 @@ namespace {
 
 constexpr int kPadX = 8, kPadY = 3, kGap = 4;
 
-QFont badgeFont(const QFont& base) {
-  QFont font = style::font(style::Font::caption, base);
-  font.setWeight(QFont::DemiBold);
-  return font;
-}
+QFont badgeFont(const QFont& base) { return style::font(style::Font::caption, base, QFont::DemiBold); }
 
 }  // namespace
 
