@@ -1,9 +1,8 @@
 #include "platform/dbus_notification_center.h"
 
-#include <QDBusConnectionInterface>
+#include "platform/dbus_call.h"
+
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
-#include <QDBusPendingReply>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -18,21 +17,26 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 DBusNotificationCenter::DBusNotificationCenter(QDBusConnection bus) : bus_(std::move(bus)) {}
 
-bool DBusNotificationCenter::serviceAvailable() const {
-  if (!bus_.isConnected()) return false;
-  QDBusConnectionInterface* daemon = bus_.interface();
-  if (!daemon) return false;
-  if (daemon->isServiceRegistered(kService).value()) return true;
-  // A server that starts on demand is not registered until the first call.
-  return daemon->activatableServiceNames().value().contains(kService);
+void DBusNotificationCenter::findService(std::function<void(bool)> completion) {
+  const auto daemonCall = [](const QString& method) {
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+  };
+  whenAnswered(bus_, daemonCall(QStringLiteral("NameHasOwner")) << kService, &context_,
+               [this, daemonCall, completion = std::move(completion)](const QDBusMessage& owned) mutable {
+                 if (owned.type() == QDBusMessage::ReplyMessage && owned.arguments().value(0).toBool())
+                   return completion(true);
+                 // A server that starts on demand has no owner until the first call.
+                 whenAnswered(bus_, daemonCall(QStringLiteral("ListActivatableNames")), &context_,
+                              [completion = std::move(completion)](const QDBusMessage& names) {
+                                completion(names.type() == QDBusMessage::ReplyMessage &&
+                                           names.arguments().value(0).toStringList().contains(kService));
+                              });
+               });
 }
 
 void DBusNotificationCenter::add(const NotificationRequest& request,
                                  std::function<void(const std::optional<std::string>&)> completion) {
-  if (!serviceAvailable()) {
-    completion(std::string("No notification service is running."));
-    return;
-  }
   auto shown = shownIDs_.find(request.identifier);
   const quint32 replaces = shown == shownIDs_.end() ? 0 : shown->second;
   QVariantMap hints;
@@ -42,23 +46,27 @@ void DBusNotificationCenter::add(const NotificationRequest& request,
   QDBusMessage call = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
   call << QStringLiteral("Orvane") << replaces << QString() << QString::fromStdString(request.title)
        << QString::fromStdString(request.body) << QStringList() << hints << qint32(-1);
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call));
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished,
-                   [this, identifier = request.identifier, completion = std::move(completion)](QDBusPendingCallWatcher* w) {
-                     QDBusPendingReply<quint32> reply = *w;
-                     w->deleteLater();
-                     if (reply.isError()) {
-                       completion(reply.error().message().toStdString());
-                       return;
-                     }
-                     // Servers may hand out a new id when replacing: keep the one returned.
-                     shownIDs_[identifier] = reply.value();
-                     completion(std::nullopt);
-                   });
+  // Sending starts a server that is only activatable; with none at all the bus says so.
+  whenAnswered(bus_, call, &context_, [this, identifier = request.identifier, completion = std::move(completion)](const QDBusMessage& reply) {
+    if (reply.type() != QDBusMessage::ReplyMessage) {
+      const bool noService = !bus_.isConnected() || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown");
+      completion(noService ? std::string("No notification service is running.") : reply.errorMessage().toStdString());
+      return;
+    }
+    // Servers may hand out a new id when replacing: keep the one returned.
+    shownIDs_[identifier] = reply.arguments().value(0).toUInt();
+    completion(std::nullopt);
+  });
 }
 
 void DBusNotificationCenter::requestAuthorization(std::function<void(bool)> completion) {
-  completion(serviceAvailable());
+  findService(std::move(completion));
+}
+
+void DBusNotificationCenter::authorizationStatus(std::function<void(NotificationAuthorization)> completion) {
+  findService([completion = std::move(completion)](bool available) {
+    completion(available ? NotificationAuthorization::authorized : NotificationAuthorization::denied);
+  });
 }
 
 }  // namespace orvane

@@ -1,12 +1,12 @@
 #include "platform/linux_workspace.h"
 
 #include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QProcess>
 #include <QTimer>
 #include <memory>
 
 #include "core/paths.h"
+#include "platform/dbus_call.h"
 #include "platform/file_uri.h"
 
 namespace orvane {
@@ -61,17 +61,14 @@ void LinuxWorkspace::revealInFileViewer(const std::string& path, Completion done
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
       QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
   call << QStringList{QString::fromLatin1(fileUri(path))} << QString();
-  auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(call), &context_);
-  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &context_,
-                   [this, watcher, path, done = std::move(done)]() mutable {
-                     watcher->deleteLater();
-                     if (!watcher->isError()) {
-                       if (done) done(true);
-                       return;
-                     }
-                     // No file manager on the bus: the parent folder at least, without the selection.
-                     open(std::string(parentPath(path)), std::move(done));
-                   });
+  whenAnswered(bus_, call, &context_, [this, path, done = std::move(done)](const QDBusMessage& reply) mutable {
+    if (reply.type() == QDBusMessage::ReplyMessage) {
+      if (done) done(true);
+      return;
+    }
+    // No file manager on the bus: the parent folder at least, without the selection.
+    open(std::string(parentPath(path)), std::move(done));
+  });
 }
 
 void LinuxWorkspace::runOpener(const QString& argument, Completion done) {

@@ -13,15 +13,19 @@ struct NotificationRequest {
   bool defaultSound = true;
 };
 
-// The desktop's notification service.
+enum class NotificationAuthorization { notDetermined, denied, authorized };
+
+// The desktop's notification service. Completions may come later, on the thread that asked.
 class NotificationCenter {
  public:
   virtual ~NotificationCenter() = default;
   // Submits a request; `completion` gets nothing when it was accepted, else the reason.
   virtual void add(const NotificationRequest& request,
                    std::function<void(const std::optional<std::string>& error)> completion) = 0;
-  // Whether notifications can be shown at all.
+  // Asks for permission to notify; tells whether notifications can be shown.
   virtual void requestAuthorization(std::function<void(bool granted)> completion) = 0;
+  // Whether notifications may be shown, without asking anyone.
+  virtual void authorizationStatus(std::function<void(NotificationAuthorization)> completion) = 0;
 };
 
 }  // namespace orvane

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QVariantMap>
 
+#include "support/fixture_tree.h"
 #include "support/private_bus.h"
 #include "support/qt_application.h"
 
@@ -54,6 +55,15 @@ class DBusNotifications : public ::testing::Test {
     EXPECT_TRUE(test::waitUntil([&] { return done; }));
     return outcome;
   }
+  // What a permission request answers, and the status asked without prompting.
+  std::pair<bool, NotificationAuthorization> authorization(DBusNotificationCenter& center) {
+    std::optional<bool> granted;
+    std::optional<NotificationAuthorization> status;
+    center.requestAuthorization([&](bool answer) { granted = answer; });
+    center.authorizationStatus([&](NotificationAuthorization answer) { status = answer; });
+    EXPECT_TRUE(test::waitUntil([&] { return granted && status; }));
+    return {granted.value_or(false), status.value_or(NotificationAuthorization::notDetermined)};
+  }
 
   test::PrivateBus bus;
 };
@@ -82,17 +92,28 @@ TEST_F(DBusNotifications, SendsTheRequestAndReplacesTheAlertShownForTheSameIdent
   EXPECT_EQ(recorder.calls[1].replaces, 101u) << "the id the server returned is sent back";
   EXPECT_EQ(recorder.calls[2].replaces, 0u);
 
-  bool granted = false;
-  center.requestAuthorization([&](bool answer) { granted = answer; });
-  EXPECT_TRUE(granted);
+  EXPECT_EQ(authorization(center), std::pair(true, NotificationAuthorization::authorized));
 }
 
 TEST_F(DBusNotifications, WithoutAServiceTheRequestIsRefused) {
   DBusNotificationCenter center(bus.connect(QStringLiteral("client")));
   EXPECT_EQ(post(center, {"id", "title", "body", true}), "No notification service is running.");
-  bool granted = true;
-  center.requestAuthorization([&](bool answer) { granted = answer; });
-  EXPECT_FALSE(granted);
+  EXPECT_EQ(authorization(center), std::pair(false, NotificationAuthorization::denied));
+
+  DBusNotificationCenter disconnected(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), "none"));
+  EXPECT_EQ(post(disconnected, {"id", "title", "body", true}), "No notification service is running.");
+  EXPECT_EQ(authorization(disconnected), std::pair(false, NotificationAuthorization::denied));
+}
+
+TEST_F(DBusNotifications, AServerStartedOnDemandCounts) {
+  test::FixtureTree services{"dbus-services"};
+  // Registered as activatable only: nothing runs until a call starts it, and here it never can.
+  services.file("org.freedesktop.Notifications.service",
+                "[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+  test::PrivateBus activating(services.root());
+  ASSERT_TRUE(activating.running());
+  DBusNotificationCenter center(activating.connect(QStringLiteral("client")));
+  EXPECT_EQ(authorization(center), std::pair(true, NotificationAuthorization::authorized));
 }
 
 }  // namespace

@@ -115,6 +115,11 @@ TEST_F(LinuxWorkspaceTest, RevealsThroughTheFileManagerElseOpensTheParentFolder)
   ASSERT_EQ(manager.shown.size(), 1u);
   EXPECT_EQ(manager.shown[0], QStringList{"file:///home/ann/Projects/a%FF"});
   EXPECT_EQ(openerArguments().size(), 1u) << "no fallback when the file manager answered";
+
+  LinuxWorkspace offBus(QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent"), "none"),
+                        QString::fromStdString(opener));
+  EXPECT_EQ(outcomeOf([&](auto done) { offBus.revealInFileViewer("/home/ann/Music/x", done); }), true);
+  EXPECT_EQ(openerArguments().back(), "file:///home/ann/Music");
 }
 
 }  // namespace

@@ -66,6 +66,12 @@ class FakeNotificationCenter final : public NotificationCenter {
     completion(refusal);
   }
   void requestAuthorization(std::function<void(bool)> completion) override { completion(!refusal); }
+  void authorizationStatus(std::function<void(NotificationAuthorization)> completion) override {
+    completion(undetermined ? NotificationAuthorization::notDetermined
+               : refusal    ? NotificationAuthorization::denied
+                            : NotificationAuthorization::authorized);
+  }
+  bool undetermined = false;  // the status before anyone was asked
 };
 
 }  // namespace orvane::test
