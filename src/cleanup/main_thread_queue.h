@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QSocketNotifier>
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -13,12 +14,15 @@ namespace orvane {
 // The work travels through a std::mutex-guarded queue and the wake-up through an eventfd
 // watched by a socket notifier, so a background thread never touches Qt's own event lists:
 // ThreadSanitizer sees every hand-off, however many threads post at once. Work still queued
-// when the object goes away is dropped with it.
+// when the object goes away is dropped with it. One wake-up runs work for at most `slice`,
+// then wakes itself again, so a burst of results never holds the event loop for long.
 class MainThreadQueue final : public QObject {
   Q_OBJECT
 
  public:
-  explicit MainThreadQueue(QObject* parent = nullptr);
+  static constexpr std::chrono::milliseconds kSlice{4};
+
+  explicit MainThreadQueue(QObject* parent = nullptr, std::chrono::nanoseconds slice = kSlice);
   ~MainThreadQueue() override;
 
   // Safe from any thread.
@@ -27,6 +31,7 @@ class MainThreadQueue final : public QObject {
  private:
   void drain();
 
+  const std::chrono::nanoseconds slice_;
   int wakeUp_ = -1;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::mutex lock_;
