@@ -16,7 +16,7 @@
 namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
-    : QObject(parent), services_(services) {
+    : QObject(parent), services_(services), entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
   drives_ = currentDrives(services_.volumes);
   disk_ = drives_.front().info;  // the drive holding the program's own folder
   measurementID_ = Uuid::random();

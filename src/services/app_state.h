@@ -13,15 +13,18 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "cleanup/cleanup_coordinator.h"
+#include "cleanup/coalesced_publication.h"
 #include "cleanup/main_thread_queue.h"
 #include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
+#include "explore/folder_listing.h"
 #include "platform/login_item.h"
 #include "platform/notifications.h"
 #include "platform/running_applications.h"
@@ -47,6 +50,8 @@ struct AppStateServices {
 struct AppStateTimings {
   std::chrono::milliseconds refreshInterval = std::chrono::seconds(20);
   std::chrono::milliseconds measureInterval = std::chrono::minutes(30);
+  // Explore's sizes re-sort and reach the views at most this often while they arrive.
+  std::chrono::milliseconds publishInterval = CoalescedPublication::kInterval;
 };
 
 class AppState final : public QObject {
@@ -117,7 +122,10 @@ class AppState final : public QObject {
   void setEntries(std::vector<Entry> entries);
   void setScanIssue(std::optional<std::string> issue);
   void setScanning(bool scanning);
-  void measureEntries(const Work& work);
+  void listed(FolderListing listing);
+  void sizeMeasured(const Work& work, const std::string& url, std::int64_t size);
+  void sizesFinished(const Work& work);
+  void publishEntries();
 
   AppStateServices services_;
   DiskInfo disk_;
@@ -131,6 +139,8 @@ class AppState final : public QObject {
   std::vector<std::string> running_;
   std::vector<std::string> stack_;
   std::vector<Entry> entries_;
+  std::unordered_map<std::string, std::size_t> entryIndex_;  // url → position in entries_
+  CoalescedPublication entryPublication_;
   bool scanning_ = false;
   std::optional<std::string> lastTrashed_;
   std::vector<Drive> drives_;

@@ -1,4 +1,6 @@
 // Explore: browsing granted folders one level at a time, sizes filled in as they arrive.
+// Listing a folder (and describing each entry) takes long for a big folder, so it runs on
+// the pool like the sizes; the views see `scanning` and no entries meanwhile.
 
 #include <QPointer>
 #include <algorithm>
@@ -29,6 +31,7 @@ void AppState::enter(const Entry& entry) {
 void AppState::close() {
   if (scanTask_) scanTask_->request_stop();
   scanTask_.reset();
+  entryPublication_.cancel();
   setStack({});
   setEntries({});
   setScanning(false);  // the cancelled size task will not say so
@@ -42,47 +45,66 @@ void AppState::navigate(std::size_t position) {
 void AppState::reload() {
   if (scanTask_) scanTask_->request_stop();
   scanTask_.reset();
+  entryPublication_.cancel();
   if (stack_.empty()) {
     setEntries({});
     setScanning(false);
     return;
   }
   setScanIssue(std::nullopt);
-  FolderListing listing = listFolderEntries(stack_.back());
+  setEntries({});
+  setScanning(true);
+  auto work = std::make_shared<std::stop_source>();
+  scanTask_ = work;
+  pool_.start([this, work, folder = stack_.back()] {
+    auto listing = std::make_shared<FolderListing>(listFolderEntries(folder));
+    if (work->stop_requested()) return;
+    std::vector<std::function<std::pair<std::string, std::int64_t>()>> jobs;
+    for (const Entry& entry : listing->entries)
+      jobs.push_back([url = entry.url, stop = work->get_token()] { return std::pair(url, allocatedSize(url, stop)); });
+    // Posted before any size, so the entries are in place when the first one arrives.
+    mainThread_.post([this, work, listing] {
+      if (scanTask_ == work) listed(std::move(*listing));
+    });
+    if (!listing->listed) return;
+    startTaskGroup<std::pair<std::string, std::int64_t>>(
+        pool_, mainThread_, std::move(jobs),
+        [this, work](std::pair<std::string, std::int64_t> measured) { sizeMeasured(work, measured.first, measured.second); },
+        [this, work] { sizesFinished(work); });
+  });
+}
+
+void AppState::listed(FolderListing listing) {
   if (!listing.listed) {
     setEntries({});
     setScanning(false);
     setScanIssue(std::move(listing.issue));
+    scanTask_.reset();
     return;
   }
   setScanIssue(std::move(listing.issue));
   setEntries(std::move(listing.entries));
-  setScanning(true);
-  auto work = std::make_shared<std::stop_source>();
-  scanTask_ = work;
-  measureEntries(work);
 }
 
-void AppState::measureEntries(const Work& work) {
-  std::vector<std::function<std::pair<std::string, std::int64_t>()>> jobs;
-  for (const Entry& entry : entries_)
-    jobs.push_back([url = entry.url, stop = work->get_token()] { return std::pair(url, allocatedSize(url, stop)); });
-  startTaskGroup<std::pair<std::string, std::int64_t>>(
-      pool_, mainThread_, std::move(jobs),
-      [this, work](std::pair<std::string, std::int64_t> measured) {
-        if (work->stop_requested()) return;
-        auto entry = std::find_if(entries_.begin(), entries_.end(),
-                                  [&measured](const Entry& e) { return e.url == measured.first; });
-        if (entry != entries_.end()) entry->size = measured.second;
-        sortLargestFirst(entries_);
-        emit entriesChanged();
-      },
-      [this, work] {
-        if (work->stop_requested()) return;
-        setScanning(false);
-        if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.size < 0; }))
-          setScanIssue(std::string(sentences::sizesIncomplete));
-      });
+void AppState::sizeMeasured(const Work& work, const std::string& url, std::int64_t size) {
+  if (scanTask_ != work || work->stop_requested()) return;
+  auto position = entryIndex_.find(url);
+  if (position == entryIndex_.end()) return;
+  entries_[position->second].size = size;
+  entryPublication_.changed();
+}
+
+void AppState::sizesFinished(const Work& work) {
+  if (scanTask_ != work || work->stop_requested()) return;
+  entryPublication_.flush();
+  setScanning(false);
+  if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.size < 0; }))
+    setScanIssue(std::string(sentences::sizesIncomplete));
+}
+
+void AppState::publishEntries() {
+  sortLargestFirst(entries_);
+  setEntries(std::move(entries_));
 }
 
 void AppState::reviewExplore(const std::vector<std::string>& urls) {
@@ -104,6 +126,9 @@ void AppState::setStack(std::vector<std::string> stack) { publish(this, stack_, 
 
 void AppState::setEntries(std::vector<Entry> entries) {
   entries_ = std::move(entries);
+  entryIndex_.clear();
+  entryIndex_.reserve(entries_.size());
+  for (std::size_t i = 0; i < entries_.size(); ++i) entryIndex_.emplace(entries_[i].url, i);
   emit entriesChanged();
 }
 

@@ -7,6 +7,7 @@
 #include "cleanup/execution.h"
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "core/paths.h"
 #include "quickclean/target_catalogue.h"
 #include "support/fake_login_item.h"
 #include "support/model_fixture.h"
@@ -221,9 +222,59 @@ TEST_F(AppStateTest, ExploreReportsRemovedAccessAndIncompleteSizes) {
 
   fixture.access.remove(tree.root());
   state->reload();
+  ASSERT_TRUE(sized());
   EXPECT_TRUE(state->entries().empty());
-  EXPECT_FALSE(state->scanning());
   EXPECT_EQ(state->scanIssue(), "Folder access was removed. Choose an accessible folder.");
+}
+
+TEST_F(AppStateTest, ExploreListsOffTheMainThreadAndPublishesSizesOnceAtTheEnd) {
+  auto& tree = fixture.tree;
+  for (int k = 0; k < 199; ++k) tree.file("f" + std::to_string(k), "x");
+  tree.file("f199", std::string(100'000, 'x'));
+  AppStateTimings timings = kNoTimers;
+  timings.publishInterval = std::chrono::hours(1);
+  start(timings);
+  int publications = 0;
+  std::size_t largestPublished = 0;
+  QObject::connect(state.get(), &AppState::entriesChanged, [&] {
+    ++publications;
+    largestPublished = std::max(largestPublished, state->entries().size());
+  });
+  state->open(tree.root());
+  EXPECT_TRUE(state->scanning());
+  EXPECT_TRUE(state->entries().empty()) << "nothing is listed inside open()";
+  EXPECT_EQ(state->scanIssue(), std::nullopt);
+  ASSERT_TRUE(sized());
+  // Emptied, listed, then the 200 sizes together when the last arrives: never one per size.
+  EXPECT_EQ(publications, 3);
+  EXPECT_EQ(largestPublished, 200u);
+  ASSERT_EQ(state->entries().size(), 200u);
+  EXPECT_EQ(state->entries().front().url, tree.path("f199"));
+  EXPECT_GT(state->entries().back().size, 0);
+}
+
+TEST_F(AppStateTest, ExploreDropsEveryLateResultOfAFolderLeftBehind) {
+  auto& tree = fixture.tree;
+  for (int k = 0; k < 300; ++k) tree.file("old/f" + std::to_string(k), std::string(100, 'x'));
+  tree.file("new/only", "x");
+  AppStateTimings timings = kNoTimers;
+  timings.publishInterval = std::chrono::milliseconds(0);
+  start(timings);
+  std::vector<std::string> strays;
+  bool left = false;
+  QObject::connect(state.get(), &AppState::entriesChanged, [&] {
+    if (!left) return;
+    for (const auto& entry : state->entries())
+      if (!isInside(entry.url, tree.path("new"))) strays.push_back(entry.url);
+  });
+  state->open(tree.path("old"));
+  ASSERT_TRUE(waitUntil([&] { return !state->entries().empty(); }));  // sizes of "old" on their way
+  left = true;
+  state->open(tree.path("new"));
+  ASSERT_TRUE(sized());
+  EXPECT_TRUE(strays.empty()) << strays.front();
+  EXPECT_EQ(entryURLs(), std::vector<std::string>{tree.path("new/only")});
+  EXPECT_EQ(state->stack(), std::vector<std::string>{tree.path("new")});
 }
 
 TEST_F(AppStateTest, AnExploreCleanupIsSummarisedAndTheFolderListedAgain) {
