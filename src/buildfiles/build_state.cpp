@@ -27,7 +27,7 @@ bool hasPath(const std::vector<std::string>& locations, const std::string& locat
 }  // namespace
 
 BuildState::BuildState(BuildStateServices services, BuildStateTimings timings, QObject* parent)
-    : QObject(parent), services_(services) {
+    : QObject(parent), services_(services), measuredPublication_(timings.publishInterval, [this] { publishMeasured(); }) {
   locations_ = loadLocations();
 
   // Later changes of the grants only: the current list is what the locations were loaded against.
@@ -109,6 +109,7 @@ void BuildState::scan() {
   if (task_) task_->request_stop();
   task_.reset();
   scanID_ = Uuid::random();
+  measuredPublication_.cancel();
   setFindings({});
   setSelected({});
   publish(this, result_, std::nullopt, &BuildState::resultChanged);
@@ -173,25 +174,28 @@ void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<F
   publish(this, scanIssues_, std::move(issues), &BuildState::scanIssuesChanged);
   setStatus(shownText(sentences::measuringItems(count)));
 
-  auto arrived = std::make_shared<std::size_t>(0);
+  measured_ = 0;
+  measuring_ = count;
   startTaskGroup<std::pair<Uuid, std::int64_t>>(
       pool_, mainThread_, std::move(jobs),
-      [this, id, count, arrived](std::pair<Uuid, std::int64_t> measured) {
-        ++*arrived;
+      [this, id](std::pair<Uuid, std::int64_t> measured) {
         if (scanID_ != id) return;
-        auto finding = std::find_if(findings_.begin(), findings_.end(),
-                                    [&measured](const Finding& f) { return f.id == measured.first; });
-        if (finding != findings_.end()) {
-          finding->size = measured.second;
-          emit findingsChanged();
-        }
-        setStatus(shownText(sentences::measuringItem(*arrived, count)));
+        ++measured_;
+        if (auto position = findingIndex_.find(measured.first); position != findingIndex_.end())
+          findings_[position->second].size = measured.second;
+        measuredPublication_.changed();
       },
       [this, id] { finishScan(id); });
 }
 
+void BuildState::publishMeasured() {
+  emit findingsChanged();
+  setStatus(shownText(sentences::measuringItem(measured_, measuring_)));
+}
+
 void BuildState::finishScan(const Uuid& id) {
   if (scanID_ != id) return;
+  measuredPublication_.flush();
   setFindings(finishFindings(std::move(findings_)));
   setSelected({});
   publish(this, scanning_, false, &BuildState::scanningChanged);
@@ -237,6 +241,8 @@ void BuildState::setLocations(std::vector<std::string> locations) {
 
 void BuildState::setFindings(std::vector<Finding> findings) {
   findings_ = std::move(findings);
+  findingIndex_.clear();
+  for (std::size_t i = 0; i < findings_.size(); ++i) findingIndex_.emplace(findings_[i].id, i);
   emit findingsChanged();
 }
 

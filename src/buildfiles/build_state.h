@@ -12,12 +12,14 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <map>
 #include <set>
 #include <stop_token>
 #include <string>
 #include <vector>
 
 #include "cleanup/cleanup_coordinator.h"
+#include "cleanup/coalesced_publication.h"
 #include "cleanup/main_thread_queue.h"
 #include "core/worker_pool.h"
 #include "core/clock.h"
@@ -41,6 +43,8 @@ struct BuildStateServices {
 struct BuildStateTimings {
   std::chrono::milliseconds firstScanDelay = std::chrono::seconds(3);
   std::chrono::milliseconds rescanInterval = std::chrono::hours(6);
+  // Sizes and the progress line reach the views at most this often while sizes arrive.
+  std::chrono::milliseconds publishInterval = CoalescedPublication::kInterval;
 };
 
 class BuildState final : public QObject {
@@ -94,6 +98,7 @@ class BuildState final : public QObject {
                std::vector<std::string> issues);
   void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues);
   void finishScan(const Uuid& id);
+  void publishMeasured();
   void applyCleanupResult(const TrashResult& result);
   void volumeMounted(const QByteArray& mountPoint);
   void rescanWhenIdle();
@@ -107,6 +112,9 @@ class BuildState final : public QObject {
   BuildStateServices services_;
   std::vector<std::string> locations_;
   std::vector<Finding> findings_;
+  std::map<Uuid, std::size_t> findingIndex_;  // id → position in findings_
+  std::size_t measured_ = 0, measuring_ = 0;   // sizes arrived and expected in this scan
+  CoalescedPublication measuredPublication_;
   std::set<Uuid> selected_;
   bool scanning_ = false;
   QString status_;

@@ -70,7 +70,7 @@ TEST_F(BuildStateTest, AScanFindsMeasuresFiltersAndSortsWithItsStatusTexts) {
   EXPECT_EQ(state->lastScan(), fixture.clock.now());
   EXPECT_EQ(scansFinished, 1);
 
-  ASSERT_GE(statuses.size(), 6u);
+  ASSERT_GE(statuses.size(), 5u);
   EXPECT_EQ(statuses[0], "Looking for build files\u2026");
   EXPECT_EQ(statuses[1], "Looking in work\u2026");
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Measuring 3 items\u2026"), statuses.end());
@@ -102,6 +102,25 @@ TEST_F(BuildStateTest, LocationsThatContainEachOtherGiveEachFindingOnce) {
   state->scan();
   ASSERT_TRUE(scanDone());
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+}
+
+TEST_F(BuildStateTest, SizesArePublishedTogetherNotOneByOne) {
+  for (int k = 0; k < 30; ++k) project("work/p" + std::to_string(k), 1'100'000);
+  BuildStateTimings timings = kNoTimers;
+  timings.publishInterval = std::chrono::hours(1);
+  start({fixture.tree.path("work")}, timings);
+  int publications = 0;
+  bool measuring = false;
+  QObject::connect(state.get(), &BuildState::statusChanged, [&] {
+    measuring = measuring || state->status().startsWith("Measuring 30 items");
+  });
+  QObject::connect(state.get(), &BuildState::findingsChanged, [&] { publications += measuring; });
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  // Listed before measuring started; then the 30 sizes at once and the finished list.
+  EXPECT_EQ(publications, 2);
+  EXPECT_EQ(state->findings().size(), 30u);
+  EXPECT_TRUE(std::all_of(state->findings().begin(), state->findings().end(), [](const Finding& f) { return f.size > 0; }));
 }
 
 TEST_F(BuildStateTest, AFindingWhoseMeasurementFailsStaysUnselectableAndUnknown) {
