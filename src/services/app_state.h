@@ -13,7 +13,6 @@
 #include <memory>
 #include <optional>
 #include <set>
-#include <unordered_map>
 #include <stop_token>
 #include <string>
 #include <vector>
@@ -24,7 +23,7 @@
 #include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
-#include "explore/folder_listing.h"
+#include "explore/sized_entries.h"
 #include "platform/login_item.h"
 #include "platform/notifications.h"
 #include "platform/running_applications.h"
@@ -70,7 +69,7 @@ class AppState final : public QObject {
   const std::optional<TrashResult>& lastResult() const { return lastResult_; }
   const std::vector<std::string>& running() const { return running_; }
   const std::vector<std::string>& stack() const { return stack_; }
-  const std::vector<Entry>& entries() const { return entries_; }
+  const std::vector<Entry>& entries() const { return entries_.entries(); }
   bool scanning() const { return scanning_; }
   const std::optional<std::string>& lastTrashed() const { return lastTrashed_; }
   const std::vector<Drive>& drives() const { return drives_; }
@@ -119,10 +118,10 @@ class AppState final : public QObject {
 
   void quickCleanFinished(const TrashResult& result);
   void setStack(std::vector<std::string> stack);
-  void setEntries(std::vector<Entry> entries);
+  void setEntries(SizedEntries entries);
   void setScanIssue(std::optional<std::string> issue);
   void setScanning(bool scanning);
-  void listed(FolderListing listing);
+  void listed(std::optional<std::string> issue, bool ok, SizedEntries entries);
   void sizeMeasured(const Work& work, const std::string& url, std::int64_t size);
   void sizesFinished(const Work& work);
   void publishEntries();
@@ -138,8 +137,7 @@ class AppState final : public QObject {
   std::optional<TrashResult> lastResult_;
   std::vector<std::string> running_;
   std::vector<std::string> stack_;
-  std::vector<Entry> entries_;
-  std::unordered_map<std::string, std::size_t> entryIndex_;  // url → position in entries_
+  SizedEntries entries_;
   CoalescedPublication entryPublication_;
   bool scanning_ = false;
   std::optional<std::string> lastTrashed_;

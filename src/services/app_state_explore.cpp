@@ -8,7 +8,6 @@
 #include "cleanup/execution.h"
 #include "cleanup/published.h"
 #include "cleanup/task_group.h"
-#include "core/largest_first.h"
 #include "explore/folder_listing.h"
 #include "quickclean/size_measurement.h"
 #include "services/app_state.h"
@@ -57,16 +56,18 @@ void AppState::reload() {
   auto work = std::make_shared<std::stop_source>();
   scanTask_ = work;
   pool_.start([this, work, folder = stack_.back()] {
-    auto listing = std::make_shared<FolderListing>(listFolderEntries(folder));
+    FolderListing listing = listFolderEntries(folder);
     if (work->stop_requested()) return;
     std::vector<std::function<std::pair<std::string, std::int64_t>()>> jobs;
-    for (const Entry& entry : listing->entries)
+    for (const Entry& entry : listing.entries)
       jobs.push_back([url = entry.url, stop = work->get_token()] { return std::pair(url, allocatedSize(url, stop)); });
+    const bool ok = listing.listed;
+    auto entries = std::make_shared<SizedEntries>(std::move(listing.entries));
     // Posted before any size, so the entries are in place when the first one arrives.
-    mainThread_.post([this, work, listing] {
-      if (scanTask_ == work) listed(std::move(*listing));
+    mainThread_.post([this, work, ok, entries, issue = std::move(listing.issue)]() mutable {
+      if (scanTask_ == work) listed(std::move(issue), ok, std::move(*entries));
     });
-    if (!listing->listed) return;
+    if (!ok) return;
     startTaskGroup<std::pair<std::string, std::int64_t>>(
         pool_, mainThread_, std::move(jobs),
         [this, work](std::pair<std::string, std::int64_t> measured) { sizeMeasured(work, measured.first, measured.second); },
@@ -74,37 +75,30 @@ void AppState::reload() {
   });
 }
 
-void AppState::listed(FolderListing listing) {
-  if (!listing.listed) {
-    setEntries({});
-    setScanning(false);
-    setScanIssue(std::move(listing.issue));
-    scanTask_.reset();
-    return;
-  }
-  setScanIssue(std::move(listing.issue));
-  setEntries(std::move(listing.entries));
+void AppState::listed(std::optional<std::string> issue, bool ok, SizedEntries entries) {
+  setScanIssue(std::move(issue));
+  setEntries(std::move(entries));
+  if (ok) return;
+  setScanning(false);
+  scanTask_.reset();
 }
 
 void AppState::sizeMeasured(const Work& work, const std::string& url, std::int64_t size) {
   if (scanTask_ != work || work->stop_requested()) return;
-  auto position = entryIndex_.find(url);
-  if (position == entryIndex_.end()) return;
-  entries_[position->second].size = size;
-  entryPublication_.changed();
+  if (entries_.setSize(url, size)) entryPublication_.changed();
 }
 
 void AppState::sizesFinished(const Work& work) {
   if (scanTask_ != work || work->stop_requested()) return;
   entryPublication_.flush();
   setScanning(false);
-  if (std::any_of(entries_.begin(), entries_.end(), [](const Entry& entry) { return entry.size < 0; }))
+  if (std::any_of(entries().begin(), entries().end(), [](const Entry& entry) { return entry.size < 0; }))
     setScanIssue(std::string(sentences::sizesIncomplete));
 }
 
 void AppState::publishEntries() {
-  sortLargestFirst(entries_);
-  setEntries(std::move(entries_));
+  entries_.sortLargestFirst();
+  emit entriesChanged();
 }
 
 void AppState::reviewExplore(const std::vector<std::string>& urls) {
@@ -124,11 +118,8 @@ void AppState::exploreFinished(const TrashResult& result) {
 
 void AppState::setStack(std::vector<std::string> stack) { publish(this, stack_, std::move(stack), &AppState::stackChanged); }
 
-void AppState::setEntries(std::vector<Entry> entries) {
+void AppState::setEntries(SizedEntries entries) {
   entries_ = std::move(entries);
-  entryIndex_.clear();
-  entryIndex_.reserve(entries_.size());
-  for (std::size_t i = 0; i < entries_.size(); ++i) entryIndex_.emplace(entries_[i].url, i);
   emit entriesChanged();
 }
 

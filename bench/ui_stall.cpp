@@ -1,0 +1,182 @@
+// How long the real models hold the main thread: each scenario drives AppState, BuildState or
+// the cleanup coordinator with fake host services over generated trees, and reports the
+// largest main-thread CPU time spent in one event (thread CPU time, so other load on the
+// machine does not count), the receiver and event type of that event, the number of events
+// over 16 ms, the main thread's CPU time in all, and the wall time to the scenario's end.
+
+#include <time.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "bench_tree.h"
+#include "buildfiles/build_state.h"
+#include "cleanup/cleanup_coordinator.h"
+#include "core/granted_paths.h"
+#include "core/locations.h"
+#include "explore/folder_listing.h"
+#include "platform/freedesktop_trash.h"
+#include "quickclean/target_catalogue.h"
+#include "services/access.h"
+#include "services/app_state.h"
+#include "support/fake_login_item.h"
+#include "support/fake_picker.h"
+#include "support/fake_running_applications.h"
+#include "support/fake_services.h"
+#include "support/fake_volumes.h"
+
+namespace {
+
+double threadMilliseconds() {
+  timespec now;
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Times every outermost event delivered on the main thread.
+class MeteredApplication final : public QCoreApplication {
+ public:
+  using QCoreApplication::QCoreApplication;
+
+  double largest = 0, total = 0;
+  int over16 = 0;
+  std::string slowest;
+
+  void reset() {
+    largest = total = 0;
+    over16 = 0;
+    slowest.clear();
+  }
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (depth_ > 0 || QThread::currentThread() != thread()) return QCoreApplication::notify(receiver, event);
+    ++depth_;
+    const double start = threadMilliseconds();
+    const bool handled = QCoreApplication::notify(receiver, event);
+    const double spent = threadMilliseconds() - start;
+    --depth_;
+    total += spent;
+    if (spent > 16) ++over16;
+    if (spent > largest) {
+      largest = spent;
+      slowest = std::string(receiver->metaObject()->className()) + " event " + std::to_string(event->type());
+    }
+    return handled;
+  }
+
+ private:
+  int depth_ = 0;
+};
+
+template <class Done>
+double runUntil(Done done) {
+  QElapsedTimer wall;
+  wall.start();
+  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  return static_cast<double>(wall.elapsed()) / 1000.0;
+}
+
+void report(MeteredApplication& meter, const char* scenario, double wallSeconds) {
+  std::printf("%-34s max event %7.2f ms (%s), over 16 ms: %d, main-thread CPU %8.1f ms, wall %6.2f s\n", scenario,
+              meter.largest, meter.slowest.c_str(), meter.over16, meter.total, wallSeconds);
+  std::fflush(stdout);
+}
+
+void touchFiles(const std::string& folder, int count, std::size_t bytes) {
+  std::filesystem::create_directories(folder);
+  const std::string content(bytes, 'x');
+  for (int k = 0; k < count; ++k) std::ofstream(folder + "/f" + std::to_string(k)) << content;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace orvane;
+  const std::string home = bench::useTemporaryHome();
+  ::setenv("QT_NO_GLIB", "1", 0);
+  MeteredApplication app(argc, argv);
+
+  std::printf("generating trees...\n");
+  const std::string big = home + "/big";
+  touchFiles(big, 20'000, 0);
+  for (int k = 0; k < 100; ++k) touchFiles(big + "/d" + std::to_string(k), 200, 10);
+  const std::string projects = home + "/projects";
+  bench::makeProjectsTree(projects, 40, 2'000);
+  touchFiles(home + "/.cache/thumbnails/normal", 5'000, 100);
+  const std::string doomed = home + "/review";
+  touchFiles(doomed, 1'000, 10);
+  bench::runQuietly("sync");
+
+  SettableClock clock(std::chrono::system_clock::now() + std::chrono::hours(1));
+  test::MemorySettings settings;
+  test::FakePicker picker;
+  Access access(settings, picker);
+  access.add(home);
+  test::FakeVolumes volumes;
+  volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n";
+  volumes.capacities[processHome()] = {200'000'000'000, 500'000'000'000, std::nullopt};
+  test::FakeRunningApplications apps;
+  test::FakeNotificationCenter notifications;
+  test::FakeLoginItem loginItem;
+  FreedesktopTrash trash(clock);
+  CleanupCoordinator coordinator(CleanupServices{apps, clock, trash});
+  SystemEvents events;
+  const AppStateTimings quiet{std::chrono::hours(1), std::chrono::hours(1)};
+
+  {
+    AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
+    runUntil([&] { return state.targetSizes().size() == TargetCatalogue::all().size(); });
+    state.waitForWork();
+    QCoreApplication::processEvents();
+
+    app.reset();
+    state.measureTargets();
+    report(app, "Quick Clean measurement",
+           runUntil([&] { return state.targetSizes().size() == TargetCatalogue::all().size(); }));
+
+    app.reset();
+    state.open(big);
+    // Done when the listing has arrived and every size with it.
+    const double wall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
+    report(app, "Explore: open a 20,100-entry folder", wall);
+    std::printf("  entries %zu, first %s (%lld bytes)\n", state.entries().size(),
+                state.entries().empty() ? "-" : state.entries().front().url.c_str(),
+                state.entries().empty() ? 0LL : static_cast<long long>(state.entries().front().size));
+  }
+
+  {
+    settings.lists[BuildState::kLocationsKey] = {projects};
+    BuildState state({settings, access, volumes, clock, coordinator, events},
+                     BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    app.reset();
+    state.scan();
+    const double wall = runUntil([&] { return !state.scanning(); });
+    report(app, "Build scan of 40 projects", wall);
+    std::printf("  findings %zu\n", state.findings().size());
+  }
+
+  {
+    std::vector<std::string> urls;
+    for (int k = 0; k < 1'000; ++k) urls.push_back(doomed + "/f" + std::to_string(k));
+    app.reset();
+    coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
+                            [](const TrashResult&) {});
+    const double wall = runUntil([&] { return coordinator.plan().has_value(); });
+    report(app, "Review of 1,000 requests published", wall);
+    std::printf("  plan items %zu\n", coordinator.plan()->items.size());
+    coordinator.cancelReview();
+    coordinator.waitForWork();
+  }
+
+  GrantedPaths::shared().replace({});
+  bench::removeTree(std::filesystem::path(home).parent_path().string());
+  return 0;
+}
