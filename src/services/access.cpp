@@ -34,15 +34,18 @@ void Access::load() {
     working[standardized(bookmark->path)] = renewed;
     restored.push_back(bookmark->path);
   }
-  settings_.writeDataMap(kKey, working);
+  // Reloaded on every mount: an unchanged store is not rewritten and unchanged roots are not
+  // announced, or each mount would measure and scan everything again.
+  if (working != *current) settings_.writeDataMap(kKey, working);
   setRoots(std::move(restored));
 }
 
 void Access::setRoots(std::vector<std::string> roots) {
   std::sort(roots.begin(), roots.end());
+  const bool changed = roots != roots_;
   roots_ = std::move(roots);
   GrantedPaths::shared().replace(roots_);
-  emit rootsChanged();
+  if (changed) emit rootsChanged();
 }
 
 bool Access::add(const std::string& folder) {

@@ -62,6 +62,27 @@ TEST_F(AccessTest, LoadRestoresRenamedFoldersAndKeepsDeletedOnes) {
   EXPECT_FALSE(GrantedPaths::shared().contains(tree.path("deleted")));
 }
 
+TEST_F(AccessTest, ReloadingUnchangedGrantsNeitherRewritesNorAnnounces) {
+  tree.folder("a");
+  tree.folder("b");
+  ASSERT_TRUE(access.add(tree.path("a")));
+  ASSERT_TRUE(access.add(tree.path("b")));
+  int changes = 0;
+  QObject::connect(&access, &Access::rootsChanged, [&] { ++changes; });
+  const int writes = settings.writes;
+  access.load();
+  access.load();
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(settings.writes, writes);
+  EXPECT_EQ(GrantedPaths::shared().paths(), access.roots());
+
+  std::filesystem::rename(tree.path("b"), tree.path("c"));
+  access.load();
+  EXPECT_EQ(changes, 1) << "a renamed grant is news";
+  EXPECT_EQ(settings.writes, writes + 1);
+  EXPECT_EQ(access.roots(), (std::vector<std::string>{tree.path("a"), tree.path("c")}));
+}
+
 TEST_F(AccessTest, ValuesThatAreNotBookmarksGiveNoGrants) {
   settings.maps["securityScopedBookmarks"] = {{"/x", "not bookmark data"}};
   access.load();

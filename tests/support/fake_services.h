@@ -22,14 +22,21 @@ class MemorySettings final : public SettingsStore {
     auto found = doubles.find(key);
     return found == doubles.end() ? std::nullopt : std::optional(found->second);
   }
-  void writeBool(const std::string& key, bool value) override { bools[key] = value; }
-  void writeDouble(const std::string& key, double value) override { doubles[key] = value; }
+  void writeBool(const std::string& key, bool value) override {
+    ++writes;
+    bools[key] = value;
+  }
+  void writeDouble(const std::string& key, double value) override {
+    ++writes;
+    doubles[key] = value;
+  }
   std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const override {
     if (damaged.contains(key)) return std::nullopt;
     auto found = maps.find(key);
     return found == maps.end() ? std::nullopt : std::optional(found->second);
   }
   void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override {
+    ++writes;
     damaged.erase(key);
     maps[key] = value;
   }
@@ -39,6 +46,7 @@ class MemorySettings final : public SettingsStore {
     return found == lists.end() ? std::nullopt : std::optional(found->second);
   }
   void writeStringList(const std::string& key, const std::vector<std::string>& value) override {
+    ++writes;
     lists[key] = value;
   }
 
@@ -46,12 +54,16 @@ class MemorySettings final : public SettingsStore {
     auto found = strings.find(key);
     return found == strings.end() ? std::nullopt : std::optional(found->second);
   }
-  void writeString(const std::string& key, const std::string& value) override { strings[key] = value; }
+  void writeString(const std::string& key, const std::string& value) override {
+    ++writes;
+    strings[key] = value;
+  }
 
   std::map<std::string, std::map<std::string, std::string>> maps;
   std::map<std::string, std::string> strings;
   std::map<std::string, std::vector<std::string>> lists;
   std::set<std::string> damaged;  // keys whose stored value is not a dictionary of bytes
+  int writes = 0;                 // every write, changed or not
 };
 
 // Accepts (or refuses) every request at once and remembers it.
