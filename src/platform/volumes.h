@@ -21,8 +21,9 @@ class VolumeHost {
   virtual std::string mountInfo() const = 0;
   // Free and total bytes of the file system holding `path`; nothing when it cannot be read.
   virtual std::optional<VolumeCapacity> capacity(const std::string& path) const = 0;
-  // Whether the block device behind a mount source is removable media.
-  virtual bool isRemovable(const std::string& source) const = 0;
+  // Whether the block device ("major:minor", as the mount table gives it) is removable media
+  // or attached through USB.
+  virtual bool isRemovable(const std::string& device) const = 0;
 };
 
 }  // namespace orvane

@@ -1,5 +1,6 @@
 #include "services/drives.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -45,19 +46,54 @@ DiskInfo capacityOf(const VolumeHost& host, const std::string& path) {
   return DiskInfo{important != 0 ? important : capacity->available, capacity->total};
 }
 
+bool mayBeExternalDrive(const VolumeHost& host, const MountEntry& mount) {
+  if (isOneOf(mount.fileSystemType, kHiddenTypes)) return false;
+  if (mount.mountPoint == "/") return false;
+  // Locality is decided from the type before anything asks a possibly dead network mount.
+  // FUSE file systems other than block-backed ones (fuseblk) are network or virtual.
+  if (isOneOf(mount.fileSystemType, kNetworkTypes) || mount.fileSystemType.starts_with("fuse.")) return false;
+  if (mount.isReadOnly()) return false;
+  return isUnderUserMountFolder(mount.mountPoint) || host.isRemovable(mount.device);
+}
+
+namespace {
+
+// The mount a user would pick for a file system mounted several times (bind mounts,
+// subvolumes): one under the drive folders, then the whole file system, then the shortest.
+bool preferred(const MountEntry& a, const MountEntry& b) {
+  const bool aUser = isUnderUserMountFolder(a.mountPoint), bUser = isUnderUserMountFolder(b.mountPoint);
+  if (aUser != bUser) return aUser;
+  if ((a.root == "/") != (b.root == "/")) return a.root == "/";
+  return a.mountPoint.size() < b.mountPoint.size();
+}
+
+// The device of the file system holding `path`: the mount with the longest matching point.
+std::string deviceHolding(const std::vector<MountEntry>& mounts, const std::string& path) {
+  const MountEntry* holder = nullptr;
+  for (const auto& mount : mounts)
+    if (isInside(path, mount.mountPoint) && (!holder || mount.mountPoint.size() > holder->mountPoint.size()))
+      holder = &mount;
+  return holder ? holder->device : std::string();
+}
+
+}  // namespace
+
 std::vector<std::string> externalVolumes(const VolumeHost& host) {
+  const auto mounts = parseMountInfo(host.mountInfo());
+  // The home folder's file system is listed first already, under its own name.
+  const std::string homeDevice = deviceHolding(mounts, processHome());
+  std::vector<const MountEntry*> chosen;  // one per file system, at its first place in the table
+  for (const auto& mount : mounts) {
+    if (!mayBeExternalDrive(host, mount) || (!homeDevice.empty() && mount.device == homeDevice)) continue;
+    auto same = std::find_if(chosen.begin(), chosen.end(), [&](const MountEntry* m) { return m->device == mount.device; });
+    if (same == chosen.end()) chosen.push_back(&mount);
+    else if (preferred(mount, **same)) *same = &mount;
+  }
   std::vector<std::string> volumes;
-  for (const auto& mount : parseMountInfo(host.mountInfo())) {
-    if (isOneOf(mount.fileSystemType, kHiddenTypes)) continue;
-    if (mount.mountPoint == "/") continue;
-    const bool internal = !isUnderUserMountFolder(mount.mountPoint) && !host.isRemovable(mount.source);
-    if (internal) continue;
-    // Locality is decided from the type before anything asks a possibly dead network mount.
-    if (isOneOf(mount.fileSystemType, kNetworkTypes)) continue;
-    if (mount.isReadOnly()) continue;
-    auto capacity = host.capacity(mount.mountPoint);
+  for (const MountEntry* mount : chosen) {
+    auto capacity = host.capacity(mount->mountPoint);
     if (!capacity || capacity->total < kSmallestExternalDrive) continue;
-    volumes.push_back(mount.mountPoint);
+    volumes.push_back(mount->mountPoint);
   }
   return volumes;
 }

@@ -6,6 +6,7 @@
 
 #include "core/records.h"
 #include "platform/volumes.h"
+#include "services/mount_info.h"
 
 namespace orvane {
 
@@ -14,7 +15,12 @@ inline constexpr std::int64_t kSmallestExternalDrive = 8'000'000'000;
 // Free and total space of the file system holding `path`; both 0 when they cannot be read.
 DiskInfo capacityOf(const VolumeHost& host, const std::string& path);
 
-// Attached drives the user can clean: not the root file system, not internal, local,
+// Whether a mount could be one of the attached drives (everything asked but its size, and
+// nothing that could block): shown, local, writable, under /media, /run/media or /mnt or on
+// removable media.
+bool mayBeExternalDrive(const VolumeHost& host, const MountEntry& mount);
+
+// Attached drives the user can clean, one per file system: not the root file system, not internal, local,
 // writable and at least 8,000,000,000 bytes; in the mount table's order.
 std::vector<std::string> externalVolumes(const VolumeHost& host);
 

@@ -60,7 +60,7 @@ std::vector<MountEntry> parseMountInfo(std::string_view text) {
     auto separator = std::find(fields.begin(), fields.end(), std::string_view("-"));
     if (fields.size() < 6 || separator == fields.end() || separator - fields.begin() < 6 || fields.end() - separator < 3)
       continue;
-    entries.push_back(MountEntry{unescaped(fields[4]), std::string(fields[5]), unescaped(*(separator + 1)),
+    entries.push_back(MountEntry{std::string(fields[2]), unescaped(fields[3]), unescaped(fields[4]), std::string(fields[5]), unescaped(*(separator + 1)),
                                  unescaped(*(separator + 2)),
                                  separator + 3 < fields.end() ? std::string(*(separator + 3)) : std::string()});
   }

@@ -8,6 +8,8 @@ namespace orvane {
 
 // One line of /proc/self/mountinfo.
 struct MountEntry {
+  std::string device;  // "major:minor": the same for every mount of one file system
+  std::string root;    // the folder of the file system seen at the mount point ("/" for all of it)
   std::string mountPoint;
   std::string mountOptions;
   std::string fileSystemType;

@@ -14,7 +14,7 @@ class FakeVolumes final : public VolumeHost {
  public:
   std::string table;
   std::map<std::string, VolumeCapacity> capacities;
-  std::set<std::string> removable;
+  std::set<std::string> removable;  // devices, "major:minor"
   mutable std::vector<std::string> asked;
 
   std::string mountInfo() const override { return table; }
@@ -24,7 +24,7 @@ class FakeVolumes final : public VolumeHost {
     if (found == capacities.end()) return std::nullopt;
     return found->second;
   }
-  bool isRemovable(const std::string& source) const override { return removable.contains(source); }
+  bool isRemovable(const std::string& device) const override { return removable.contains(device); }
 };
 
 }  // namespace orvane::test
