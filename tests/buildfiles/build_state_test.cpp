@@ -199,10 +199,34 @@ TEST_F(BuildStateTest, TheFirstScanRunsByItselfAndAMountRescansItsLocations) {
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
 
   emit fixture.events.mounted(QByteArray::fromStdString(fixture.tree.root()));
-  // The mount and the grants it reloads may each restart the scan; at least one more ends.
   ASSERT_TRUE(waitUntil([&] { return scansFinished >= 2; }));
   ASSERT_TRUE(scanDone());
   EXPECT_EQ(findingURLs(), std::vector<std::string>{modules});
+}
+
+TEST_F(BuildStateTest, OnlyAMountHoldingALocationRescansAndNoMountReannouncesTheGrants) {
+  project("stick/work/app", 2'000'000);
+  start({fixture.tree.path("stick/work")});
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  int scansStarted = 0, grantChanges = 0;
+  QObject::connect(state.get(), &BuildState::scanningChanged, [&] { scansStarted += state->scanning(); });
+  QObject::connect(&fixture.access, &Access::rootsChanged, [&] { ++grantChanges; });
+  const int writes = fixture.settings.writes;
+
+  for (const char* point : {"/var/lib/docker/overlay2/3f2a/merged", "/run/netns/cni-4f1c", "/snap/core22/1380",
+                            "/run/user/1000/doc", "/tmp/.mount_AppImage"})
+    emit fixture.events.mounted(QByteArray(point));
+  test::drainEvents();
+  EXPECT_EQ(scansStarted, 0);
+  EXPECT_EQ(grantChanges, 0);
+  EXPECT_EQ(fixture.settings.writes, writes) << "the grants file is not rewritten";
+
+  emit fixture.events.mounted(QByteArray::fromStdString(fixture.tree.path("stick")));
+  ASSERT_TRUE(waitUntil([&] { return scansStarted == 1; }));
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(scansStarted, 1);
+  EXPECT_EQ(grantChanges, 0);
 }
 
 TEST_F(BuildStateTest, TheRescanTimerScansAgain) {
