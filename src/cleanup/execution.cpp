@@ -48,8 +48,7 @@ Result<std::string, InspectionFailure> checkAndMove(const ReviewedItem& item, Wa
 
   if (auto reason = validateRequest(request, services.apps, services.clock)) return failure(*reason);
 
-  const ItemIdentity identity{static_cast<dev_t>(reviewedRoot->second.device),
-                              static_cast<ino_t>(reviewedRoot->second.inode)};
+  const ItemIdentity identity{reviewedRoot->second.device, reviewedRoot->second.inode};
   auto moved = services.trash.moveToTrash(request.url, identity);
   if (!moved) return failure(moved.error().description);
   return std::move(moved).value();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,7 +16,7 @@ namespace orvane {
 
 // Identity and metadata of one entry, read without following a final link.
 struct FileStamp {
-  std::int32_t device = 0;
+  dev_t device = 0;
   std::uint64_t inode = 0;
   std::uint16_t mode = 0;
   std::int64_t size = 0;
@@ -54,7 +56,7 @@ FileStamp::ReadResult FileStamp::from(Result<FileStat> stat, std::string_view na
   if (type != EntryType::directory && type != EntryType::regular && type != EntryType::symlink)
     return InspectionFailure{sentences::specialItem(name)};
   FileStamp stamp;
-  stamp.device = static_cast<std::int32_t>(s.device);
+  stamp.device = s.device;
   stamp.inode = s.inode;
   stamp.mode = static_cast<std::uint16_t>(s.mode);
   stamp.size = s.size;

@@ -90,7 +90,7 @@ class TreeWalk {
     if (!folder) return fail(sentences::couldNotInspect(name, folder.error().description));
     // The folder opened must be the one just stamped, not something swapped in since.
     auto opened = folder->stat();
-    if (!opened || static_cast<std::int32_t>(opened->device) != stamp.device || opened->inode != stamp.inode)
+    if (!opened || opened->device != stamp.device || opened->inode != stamp.inode)
       return fail(sentences::folderChanged);
     auto children = folder->entries();
     if (!children) return fail(sentences::couldNotInspect(name, children.error().description));

@@ -33,7 +33,7 @@ inline constexpr std::chrono::seconds kRecentChangeWindow{900};
 
 struct WalkContext {
   std::string root;  // the item's standardized location
-  std::int32_t rootDevice = 0;
+  dev_t rootDevice = 0;
   std::chrono::nanoseconds startUptime{0};
   std::chrono::nanoseconds inspectionTimeLimit = std::chrono::seconds(20);
   std::size_t inspectionEntryLimit = 80'000;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <set>
@@ -187,6 +188,21 @@ TEST_F(TreeSnapshotTest, CancellationAndTheTimeLimitStopTheWalkAtTheNextEntry) {
     clock.advance(std::chrono::seconds(20));
   });
   EXPECT_EQ(failureOf(slow), sentences::inspectionLimit);
+}
+
+TEST(FileStampDevice, LargeDeviceNumbersKeepEveryBit) {
+  // A device whose number needs more than 31 bits: major above 4095 and a large minor.
+  for (dev_t device : {makedev(8, 1), makedev(259, 1u << 19), makedev(70000, 3), makedev(0xFFFFFFFFu, 0xFFFFFFFFu)}) {
+    FileStat stat;
+    stat.device = device;
+    stat.mode = S_IFREG | 0644;
+    auto stamp = FileStamp::from(Result<FileStat>(stat), "x", [] { return Result<std::string>(std::string()); });
+    ASSERT_TRUE(stamp);
+    EXPECT_EQ(stamp->device, device) << major(device) << ":" << minor(device);
+    WalkContext context;
+    context.rootDevice = stamp->device;
+    EXPECT_EQ(context.rootDevice, device);
+  }
 }
 
 TEST_F(TreeSnapshotTest, AMountInsideTheTreeIsAWholeDrive) {
