@@ -1,8 +1,14 @@
 #include "cleanup/action_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <ctime>
 #include <mutex>
 
+#include "core/file_descriptor.h"
+#include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/json_text.h"
 #include "core/locations.h"
@@ -43,6 +49,22 @@ std::string ActionLog::record(std::string_view action, std::int64_t bytes, std::
          ",\"time\":" + jsonString(isoTimestamp(time), true) + "}";
 }
 
+std::string ActionLog::lockPath() { return logPath() + ".lock"; }
+
+Result<int> ActionLog::openLog(const std::string& path, int flags) {
+  // Without blocking: a FIFO or a device at the log's path must not hang the program.
+  const FsError notRegular{EINVAL, "The action log is not a regular file."};
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
+  // ENXIO: a FIFO that no one reads, or a device without a driver.
+  if (fd < 0) return errno == ENXIO ? notRegular : FsError::fromErrno(errno);
+  struct stat s;
+  if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
+    ::close(fd);
+    return notRegular;
+  }
+  return fd;
+}
+
 std::optional<std::string> ActionLog::write(std::string_view action, std::int64_t bytes,
                                             const std::optional<std::string>& location, std::string_view note,
                                             const Clock& clock) {
@@ -52,19 +74,29 @@ std::optional<std::string> ActionLog::write(std::string_view action, std::int64_
   const std::string log = logPath();
 
   if (auto created = createFolders(std::string(parentPath(log))); !created) return failure(created.error());
+  // Every process appends and rotates under this lock, so no line lands in a file being rotated away.
+  auto lock = FileLock::take(lockPath(), FileLock::Kind::exclusive, FileLock::Wait::yes);
+  if (!lock) return failure(lock.error());
 
-  auto size = itemSize(log);
-  if (!size && size.error().code == ENOENT) {
+  auto opened = openLog(log, O_WRONLY | O_APPEND);
+  if (!opened && opened.error().code == ENOENT) {
     if (auto written = writeAtomically(log, line); !written) return failure(written.error());
     return std::nullopt;
   }
-  if (size && size.value() > kRotationThreshold) {
-    auto content = readWholeFile(log);
-    if (!content) return failure(content.error());
-    if (auto moved = writeAtomically(previousPath(), content.value()); !moved) return failure(moved.error());
-    if (auto emptied = writeAtomically(log, ""); !emptied) return failure(emptied.error());
+  if (!opened) return failure(opened.error());
+  FileDescriptor file{opened.value()};
+
+  struct stat s;
+  if (::fstat(file.fd, &s) != 0) return failure(FsError::fromErrno(errno));
+  if (s.st_size > kRotationThreshold) {
+    // The whole generation becomes the previous one by a rename: nothing is read or copied.
+    if (::rename(log.c_str(), previousPath().c_str()) != 0) return failure(FsError::fromErrno(errno));
+    if (auto written = writeAtomically(log, line); !written) return failure(written.error());
+    return std::nullopt;
   }
-  if (auto appended = appendAndSync(log, line); !appended) return failure(appended.error());
+  Status written = writeFully(file.fd, line);
+  if (written && ::fsync(file.fd) != 0) written = FsError::fromErrno(errno);
+  if (!written) return failure(written.error());
   return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/result.h"
 
 namespace orvane {
 
@@ -31,6 +32,11 @@ class ActionLog {
 
   static std::string logPath();
   static std::string previousPath();
+  // The lock file every process holds while it appends to or rotates the log.
+  static std::string lockPath();
+  // Opens the log (or its previous generation) without blocking; the descriptor, or an error
+  // when the path is not a regular file.
+  static Result<int> openLog(const std::string& path, int flags);
 
   // The record as written, without its line feed.
   static std::string record(std::string_view action, std::int64_t bytes, std::string_view path,

@@ -1,9 +1,16 @@
 #include "cleanup/action_log_reader.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 
 #include "cleanup/action_log.h"
-#include "core/file_system.h"
+#include "core/file_descriptor.h"
+#include "core/file_lock.h"
 #include "core/json_text.h"
 
 namespace orvane {
@@ -64,23 +71,85 @@ std::optional<LogRecord> parseLogRecord(std::string_view line) {
   return record;
 }
 
-Result<std::vector<LogRecord>> lastLogRecords(std::size_t count) {
-  std::vector<LogRecord> records;
-  for (const std::string& file : {ActionLog::previousPath(), ActionLog::logPath()}) {
-    auto content = readWholeFile(file);
-    if (!content) {
-      if (content.error().isNoSuchFile()) continue;
-      return content.error();
+namespace {
+
+// No record the program writes comes near this; a longer line is passed over unread.
+constexpr std::size_t kLongestRecord = 256 * 1024;
+constexpr std::size_t kChunk = 64 * 1024;
+
+// The last `count` records of one file, newest first, appended to `newestFirst`. Reads
+// backwards from the end a chunk at a time and stops once it has them, so a huge file costs
+// what its last records cost; it never looks further back than `count` of the longest records.
+Status lastRecordsOf(const std::string& path, std::size_t count, std::vector<LogRecord>& newestFirst) {
+  if (count == 0) return Done{};
+  auto opened = ActionLog::openLog(path, O_RDONLY);
+  if (!opened) return opened.error().isNoSuchFile() ? Status(Done{}) : Status(opened.error());
+  FileDescriptor file{opened.value()};
+  struct stat s;
+  if (::fstat(file.fd, &s) != 0) return FsError::fromErrno(errno);
+
+  const std::size_t wanted = newestFirst.size() + count;
+  std::uint64_t budget = 0;
+  if (__builtin_mul_overflow(static_cast<std::uint64_t>(count) + 1, kLongestRecord, &budget)) budget = UINT64_MAX;
+  std::string line;  // the end of the line being read, in file order
+  bool tooLong = false;
+  auto finishLine = [&] {
+    if (!tooLong)
+      if (auto record = parseLogRecord(line)) newestFirst.push_back(std::move(*record));
+    line.clear();
+    tooLong = false;
+  };
+  auto addToLine = [&](std::string_view part) {
+    if (tooLong) return;
+    if (line.size() + part.size() > kLongestRecord) {
+      tooLong = true;
+      line.clear();
+      return;
     }
-    std::string_view text = *content;
-    while (!text.empty()) {
-      const std::size_t end = text.find('\n');
-      if (auto record = parseLogRecord(text.substr(0, end))) records.push_back(std::move(*record));
-      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    line.insert(0, part);
+  };
+
+  std::vector<char> buffer(kChunk);
+  std::uint64_t position = static_cast<std::uint64_t>(s.st_size), scanned = 0;
+  while (position > 0 && newestFirst.size() < wanted && scanned < budget) {
+    const std::size_t size = static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, position));
+    position -= size;
+    ssize_t got = ::pread(file.fd, buffer.data(), size, static_cast<off_t>(position));
+    if (got < 0) {
+      if (errno == EINTR) {
+        position += size;
+        continue;
+      }
+      return FsError::fromErrno(errno);
+    }
+    if (static_cast<std::size_t>(got) != size) return FsError::fromErrno(EIO);  // the file shrank under us
+    scanned += size;
+    std::string_view chunk(buffer.data(), size);
+    for (std::size_t end = chunk.size(); end > 0 && newestFirst.size() < wanted;) {
+      const std::size_t newline = chunk.rfind('\n', end - 1);
+      if (newline == std::string_view::npos) {
+        addToLine(chunk.substr(0, end));
+        break;
+      }
+      addToLine(chunk.substr(newline + 1, end - newline - 1));
+      finishLine();
+      end = newline;
     }
   }
-  if (records.size() > count) records.erase(records.begin(), records.end() - static_cast<std::ptrdiff_t>(count));
-  return records;
+  if (position == 0 && newestFirst.size() < wanted) finishLine();  // the file's first line
+  return Done{};
+}
+
+}  // namespace
+
+Result<std::vector<LogRecord>> lastLogRecords(std::size_t count) {
+  // Shared with other readers, never beside a rotation; without the lock file (no log yet) it reads as it is.
+  auto lock = FileLock::take(ActionLog::lockPath(), FileLock::Kind::shared, FileLock::Wait::yes);
+  std::vector<LogRecord> newestFirst;
+  if (auto read = lastRecordsOf(ActionLog::logPath(), count, newestFirst); !read) return read.error();
+  if (auto read = lastRecordsOf(ActionLog::previousPath(), count - newestFirst.size(), newestFirst); !read)
+    return read.error();
+  return std::vector<LogRecord>(newestFirst.rbegin(), newestFirst.rend());
 }
 
 }  // namespace orvane

@@ -1,11 +1,16 @@
 #include "cleanup/execution.h"
 
-#include <mutex>
+#include <algorithm>
+#include <cerrno>
 
 #include "cleanup/action_log.h"
+#include "cleanup/action_log_reader.h"
+#include "cleanup/move_verification.h"
 #include "cleanup/request_validation.h"
 #include "core/byte_text.h"
+#include "core/file_lock.h"
 #include "core/granted_paths.h"
+#include "core/locations.h"
 #include "core/paths.h"
 
 namespace orvane {
@@ -14,22 +19,34 @@ namespace sentences {
 std::string progress(std::size_t index, std::size_t count) {
   return "Rechecking and moving " + std::to_string(index) + " of " + std::to_string(count) + "\u2026";
 }
+std::string cleanupLockFailed(std::string_view error) {
+  return "The cleanup lock could not be taken: " + std::string(error) + std::string(nothingMovedForItem);
+}
+std::string leftInTrash(std::string_view location) {
+  return "Contents or identity changed after review, and the item could not be put back: it is in the Trash at " +
+         std::string(location) + ". Check it there before you empty the Trash.";
+}
+std::string interruptedNeverArrived() {
+  return "An interrupted cleanup left a Trash record for this item, but the item never reached the Trash; "
+         "the record was removed. Nothing was moved.";
+}
 }  // namespace sentences
+
+std::string cleanupLockPath() { return appendComponent(processHome(), "cleanup.lock"); }
 
 namespace {
 
-std::mutex& cleanupLock() {
-  static std::mutex lock;
-  return lock;
-}
+// How many of the log's last records are searched for moves an interrupted run left open.
+constexpr std::size_t kRecoveryWindow = 1000;
+
+using Failure = InspectionFailure;
 
 // The checks and the move of one item while the lock is held; the failure's message, or the
-// place the item went.
-Result<std::string, InspectionFailure> checkAndMove(const ReviewedItem& item, WallTime start,
-                                                    const CleanupServices& services) {
+// item in the Trash.
+Result<TrashedItem, Failure> checkAndMove(const ReviewedItem& item, WallTime start, const CleanupServices& services) {
   const CleanupRequest& request = item.request;
   const TreeSnapshot& reviewed = item.snapshot;
-  auto failure = [](std::string message) { return InspectionFailure{std::move(message)}; };
+  auto failure = [](std::string message) { return Failure{std::move(message)}; };
 
   if (auto reason = validateRequest(request, services.apps, services.clock)) return failure(*reason);
   if (auto error = ActionLog::write(actions::moveIntent, reviewed.bytes, request.url, "", services.clock))
@@ -54,37 +71,84 @@ Result<std::string, InspectionFailure> checkAndMove(const ReviewedItem& item, Wa
   return std::move(moved).value();
 }
 
+void skip(const ReviewedItem& item, const std::string& message, TrashResult& result, const CleanupServices& services) {
+  result.skipped.push_back({pathText(item.request.url), message});
+  if (auto error = ActionLog::write(actions::blockedOrFailed, -1, item.request.url, message, services.clock))
+    result.warnings.push_back(*error);
+}
+
+std::string destinationNote(const std::string& location) { return "Trash destination: " + pathText(location); }
+
 }  // namespace
 
 void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services) {
   const WallTime start = services.clock.now();
-  const std::string path = pathText(item.request.url);
 
-  std::optional<Result<std::string, InspectionFailure>> outcome;
-  {
-    std::unique_lock lock(cleanupLock(), std::try_to_lock);
-    if (!lock.owns_lock())
-      outcome = InspectionFailure{std::string(sentences::anotherCleanup)};
-    else
-      outcome = checkAndMove(item, start, services);
-  }
-
-  if (!*outcome) {
-    const std::string& message = outcome->error().message;
-    result.skipped.push_back({path, message});
-    if (auto error = ActionLog::write(actions::blockedOrFailed, -1, item.request.url, message, services.clock))
-      result.warnings.push_back(*error);
+  // Held from the first check until the outcome is recorded: the lock also tells an
+  // interrupted run's open moves from those of a run still going.
+  auto lock = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
+  if (!lock) {
+    skip(item,
+         lock.error().code == EWOULDBLOCK ? std::string(sentences::anotherCleanup)
+                                          : sentences::cleanupLockFailed(lock.error().description),
+         result, services);
     return;
   }
+
+  auto moved = checkAndMove(item, start, services);
+  if (!moved) return skip(item, moved.error().message, result, services);
+
+  // The move proven after it happens: anything swapped in or added at the last moment goes back.
+  if (!movedItemMatches(moved->location, item.snapshot, services.clock)) {
+    if (services.trash.putBack(moved.value())) return skip(item, std::string(sentences::contentsChanged), result, services);
+    skip(item, sentences::leftInTrash(pathText(moved->location)), result, services);
+    services.trash.settle(moved.value());
+    return;
+  }
+
   result.moved += 1;
   result.movedBytes += item.snapshot.bytes;
-  const std::string note = "Trash destination: " + pathText(outcome->value());
-  if (auto error = ActionLog::write(actions::trashed, item.snapshot.bytes, item.request.url, note, services.clock))
+  if (auto error = ActionLog::write(actions::trashed, item.snapshot.bytes, item.request.url,
+                                    destinationNote(moved->location), services.clock))
     result.warnings.push_back(*error + std::string(sentences::movedSeeTrash));
+  services.trash.settle(moved.value());
+}
+
+std::vector<std::string> unsettledIntents(const std::vector<LogRecord>& records) {
+  std::vector<std::string> open;
+  for (const LogRecord& record : records) {
+    if (record.action == actions::moveIntent) {
+      open.push_back(record.path);
+    } else if (record.action == actions::trashed || record.action == actions::blockedOrFailed) {
+      // The earliest open intent for the same item is the one this outcome closes.
+      auto found = std::find(open.begin(), open.end(), record.path);
+      if (found != open.end()) open.erase(found);
+    }
+  }
+  return open;
+}
+
+void recoverInterruptedMoves(const CleanupServices& services) {
+  auto lock = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
+  if (!lock) return;  // another run is moving; its open moves are not interrupted ones
+  auto records = lastLogRecords(kRecoveryWindow);
+  if (!records) return;
+  std::vector<std::string> open = unsettledIntents(records.value());
+  if (open.empty()) return;
+  for (const InterruptedMove& move : services.trash.recoverInterruptedMoves(open)) {
+    if (move.location)
+      ActionLog::write(actions::trashed, -1, move.original,
+                       destinationNote(*move.location) + ". " + std::string(sentences::interruptedArrived),
+                       services.clock);
+    else
+      ActionLog::write(actions::blockedOrFailed, -1, move.original, sentences::interruptedNeverArrived(),
+                       services.clock);
+  }
 }
 
 TrashResult runCleanup(const std::vector<ReviewedItem>& items, std::vector<SkippedItem> blocked,
                        const CleanupServices& services, const std::function<void(std::size_t, std::size_t)>& beforeItem) {
+  recoverInterruptedMoves(services);
   TrashResult result;
   result.skipped = std::move(blocked);
   for (std::size_t i = 0; i < items.size(); ++i) {

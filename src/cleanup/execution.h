@@ -8,17 +8,29 @@
 #include <string_view>
 #include <vector>
 
+#include "cleanup/action_log_reader.h"
 #include "cleanup/cleanup_services.h"
 #include "cleanup/inspection.h"
 #include "core/records.h"
 
 namespace orvane {
 
-// Rechecks one reviewed item and moves it, holding the process-wide cleanup lock (taken
-// without waiting) from the first check until the move has finished or failed.
+// Rechecks one reviewed item, moves it and proves the move, holding the machine-wide cleanup
+// lock (taken without waiting) from the first check until its outcome is recorded. An item
+// that differs from its review once in the Trash is put back where it was.
 void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services);
 
-// Runs every item in order; `beforeItem(i, n)` is told before item i (1-based) of n starts.
+// The lock file every process of the user takes before it moves anything.
+std::string cleanupLockPath();
+
+// The items whose MOVE_INTENT has no later outcome, oldest first.
+std::vector<std::string> unsettledIntents(const std::vector<LogRecord>& records);
+// Settles, and logs, the moves a run that ended abruptly left open. Does nothing while
+// another run holds the cleanup lock.
+void recoverInterruptedMoves(const CleanupServices& services);
+
+// Recovers interrupted moves, then runs every item in order; `beforeItem(i, n)` is told
+// before item i (1-based) of n starts.
 TrashResult runCleanup(const std::vector<ReviewedItem>& items, std::vector<SkippedItem> blocked,
                        const CleanupServices& services, const std::function<void(std::size_t, std::size_t)>& beforeItem);
 
@@ -30,8 +42,12 @@ inline constexpr std::string_view anotherCleanup = "Another cleanup is running. 
 inline constexpr std::string_view contentsChanged = "Contents or identity changed after review. Scan and review again.";
 inline constexpr std::string_view identityChanged = "Access or item identity changed before the move.";
 inline constexpr std::string_view nothingMovedForItem = " Nothing was moved for this item.";
-inline constexpr std::string_view movedSeeTrash = " The item was moved; see Trash in Finder.";
+inline constexpr std::string_view movedSeeTrash = " The item was moved; see the Trash in your file manager.";
+inline constexpr std::string_view interruptedArrived = "The cleanup was interrupted before this move was checked.";
 std::string progress(std::size_t index, std::size_t count);
+std::string cleanupLockFailed(std::string_view error);
+std::string leftInTrash(std::string_view location);
+std::string interruptedNeverArrived();
 }  // namespace sentences
 
 }  // namespace orvane

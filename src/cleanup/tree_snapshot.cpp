@@ -57,7 +57,7 @@ class TreeWalk {
     }
 
     // 3–4: access and protection, judged by where the entry really is.
-    if (!GrantedPaths::shared().containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
+    if (context_.checkAccess && !GrantedPaths::shared().containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
     if (auto reason = context_.check(forms, volume)) return fail(*reason);
 
     // 5–7: the stamp, the device and the recent-change rule.

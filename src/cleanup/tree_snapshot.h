@@ -40,6 +40,8 @@ struct WalkContext {
   int inspectionDepthLimit = 128;
   WallTime cutoff;  // inspection start minus the recent-change window
   ProtectionCheck check = [](const PathForms& forms, VolumeFact volume) { return protectionReason(forms, volume); };
+  // Off only for an item the program itself has just moved into the Trash.
+  bool checkAccess = true;
   const Clock* clock = &systemClock();
   std::stop_token stop;
   // Resolve every entry's path from scratch instead of carrying the parent's resolution

@@ -40,6 +40,23 @@ std::string percentEncodedPath(std::string_view path) {
   return out;
 }
 
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      out += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = hexValue(text[i + 1]), low = hexValue(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    out += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return out;
+}
+
 std::string fileUri(std::string_view path) { return "file://" + percentEncodedPath(path); }
 
 std::optional<std::string> pathFromFileUri(std::string_view uri) {

@@ -10,6 +10,8 @@ namespace orvane {
 
 // Percent-encodes path bytes, keeping only unreserved characters and "/".
 std::string percentEncodedPath(std::string_view path);
+// The bytes of a percent-encoded text; nothing when a "%" is not followed by two hex digits.
+std::optional<std::string> percentDecoded(std::string_view text);
 // A file:// URI for an absolute path.
 std::string fileUri(std::string_view path);
 

@@ -6,21 +6,19 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
-#include <ctime>
 
 #include "core/file_descriptor.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
-#include "platform/file_uri.h"
+#include "platform/trash_record.h"
 
 namespace orvane {
 namespace {
 
 constexpr std::size_t kNameMax = 255;
-constexpr std::string_view kInfoSuffix = ".trashinfo";
 constexpr int kNameAttempts = 1000;
 
 std::string quoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
@@ -59,10 +57,17 @@ Status ensurePrivateFolder(const std::string& path) {
   return Done{};
 }
 
+// The home trash serves the file system the data folder really lives on: where
+// $XDG_DATA_HOME is a link, that is its target's, not the link's.
+std::optional<dev_t> homeTrashDevice() {
+  auto data = statPath(resolved(dataHome()));
+  if (!data && createFolders(dataHome())) data = statPath(resolved(dataHome()));
+  if (!data) return std::nullopt;
+  return data->device;
+}
+
 std::optional<TrashPlace> homeTrash(dev_t device) {
-  auto data = statPath(dataHome());
-  if (!data && createFolders(dataHome())) data = statPath(dataHome());
-  if (!data || data->device != device || !ensurePrivateFolder(trashFolder())) return std::nullopt;
+  if (homeTrashDevice() != device || !ensurePrivateFolder(trashFolder())) return std::nullopt;
   return TrashPlace{trashFolder(), {}};
 }
 
@@ -96,36 +101,9 @@ std::optional<TrashPlace> topDirectoryTrash(const std::string& parent, dev_t dev
   return TrashPlace{own, *top};
 }
 
-std::string deletionDate(WallTime now) {
-  std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  ::localtime_r(&seconds, &local);
-  char buffer[32];
-  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%S", &local);
-  return buffer;
-}
-
-// Creates info/NAME.trashinfo exclusively; EEXIST means "try another name".
-Status createInfoFile(const Directory& info, const std::string& name, const std::string& content) {
-  std::string file = name + std::string(kInfoSuffix);
-  FileDescriptor out{::openat(info.descriptor(), file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)};
-  if (out.fd < 0) return FsError::fromErrno(errno);
-  Status written = writeFully(out.fd, content);
-  if (written && ::fsync(out.fd) != 0) written = FsError::fromErrno(errno);
-  // Our own info file, removed when it could not be written whole.
-  if (!written) ::unlinkat(info.descriptor(), file.c_str(), 0);
-  return written;
-}
-
-void removeInfoFile(const Directory& info, const std::string& name) {
-  // Our own info file, made for a move that did not happen.
-  std::string file = name + std::string(kInfoSuffix);
-  ::unlinkat(info.descriptor(), file.c_str(), 0);
-}
-
 std::string candidateName(std::string_view base, int attempt) {
   std::string suffix = attempt == 0 ? std::string() : "." + std::to_string(attempt + 1);
-  std::size_t room = kNameMax - kInfoSuffix.size() - suffix.size();
+  std::size_t room = kNameMax - kTrashInfoSuffix.size() - suffix.size();
   return std::string(base.substr(0, room)) + suffix;
 }
 
@@ -152,7 +130,7 @@ Result<Directory> openFolderWithoutLinks(const std::string& path) {
   return folder;
 }
 
-Result<std::string> FreedesktopTrash::moveToTrash(const std::string& location, const ItemIdentity& expected) {
+Result<TrashedItem> FreedesktopTrash::moveToTrash(const std::string& location, const ItemIdentity& expected) {
   const std::string item = standardized(location);
   const std::string parentText(parentPath(item));
   const std::string name(lastComponent(item));
@@ -178,15 +156,18 @@ Result<std::string> FreedesktopTrash::moveToTrash(const std::string& location, c
   if (!files) return moveFailed(name, files.error());
   if (!info) return moveFailed(name, info.error());
 
-  const std::string recorded = place->pathBase.empty() ? item : item.substr(place->pathBase.size() + 1);
-  const std::string content = "[Trash Info]\nPath=" + percentEncodedPath(recorded) +
-                              "\nDeletionDate=" + deletionDate(clock_.now()) + "\n";
+  auto record = PendingInfoFile::write(info.value(), trashInfoText(item, place->pathBase, clock_.now()));
+  if (!record) return moveFailed(name, record.error());
+  auto giveUp = [&](FsError error) -> Result<TrashedItem> {
+    removePendingName(info.value(), record->pendingName());
+    return error;
+  };
 
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     const std::string trashName = candidateName(name, attempt);
-    auto created = createInfoFile(info.value(), trashName, content);
-    if (!created && created.error().code == EEXIST) continue;
-    if (!created) return moveFailed(name, created.error());
+    auto linked = record->linkAs(info.value(), trashName);
+    if (!linked && linked.error().code == EEXIST) continue;
+    if (!linked) return giveUp(moveFailed(name, linked.error()));
 
     // Last checks through the descriptors, right before the rename: the item is the reviewed
     // one, and its parent path still leads, without links, to the folder we hold open.
@@ -195,23 +176,110 @@ Result<std::string> FreedesktopTrash::moveToTrash(const std::string& location, c
     auto parentNowStat = parentNow ? parentNow->stat() : Result<FileStat>(parentNow.error());
     if (!parentNowStat || parentNowStat->device != parentStat->device || parentNowStat->inode != parentStat->inode) {
       removeInfoFile(info.value(), trashName);
-      return parentChanged(name);
+      return giveUp(parentChanged(name));
     }
     if (!stillItem || !sameIdentity(stillItem.value(), expected)) {
       removeInfoFile(info.value(), trashName);
-      return changedBeforeMove(name);
+      return giveUp(changedBeforeMove(name));
     }
+    if (lastMoment_) lastMoment_(item);
 
     int error = renameWithoutReplacing(parent.value(), name, files.value(), trashName);
-    if (error == 0) return appendComponent(filesPath, trashName);
+    if (error == 0)
+      return TrashedItem{appendComponent(filesPath, trashName), item, infoPath, trashName, record->pendingName()};
     removeInfoFile(info.value(), trashName);
     if (error == EEXIST || error == ENOTEMPTY) continue;
     if (error == EXDEV)
-      return refusal(EXDEV, quoted(name) + " cannot be renamed into the Trash of its drive (it sits on another mount), "
-                                           "and Orvane never copies items into the Trash; nothing was moved.");
-    return moveFailed(name, FsError::fromErrno(error));
+      return giveUp(refusal(EXDEV, quoted(name) + " cannot be renamed into the Trash of its drive (it sits on another "
+                                                  "mount), and Orvane never copies items into the Trash; nothing was moved."));
+    return giveUp(moveFailed(name, FsError::fromErrno(error)));
   }
-  return moveFailed(name, FsError::fromErrno(EEXIST));
+  return giveUp(moveFailed(name, FsError::fromErrno(EEXIST)));
+}
+
+void FreedesktopTrash::settle(const TrashedItem& item) {
+  if (auto info = Directory::open(item.infoFolder)) removePendingName(info.value(), item.pendingName);
+}
+
+Status FreedesktopTrash::putBack(const TrashedItem& item) {
+  auto parent = openFolderWithoutLinks(std::string(parentPath(item.original)));
+  if (!parent) return parent.error();
+  auto files = Directory::open(std::string(parentPath(item.location)));
+  if (!files) return files.error();
+  const std::string name(lastComponent(item.original));
+  // Only a rename that cannot replace anything: whatever now stands at the original place stays.
+  if (::renameat2(files->descriptor(), item.name.c_str(), parent->descriptor(), name.c_str(), RENAME_NOREPLACE) != 0)
+    return FsError::fromErrno(errno);
+  if (auto info = Directory::open(item.infoFolder)) {
+    removeInfoFile(info.value(), item.name);
+    removePendingName(info.value(), item.pendingName);
+  }
+  return Done{};
+}
+
+namespace {
+
+// The Trash folders a move of `original` may have used, without creating any.
+std::vector<std::string> trashFoldersFor(const std::string& original) {
+  std::string existing = standardized(original);
+  auto stat = statPath(existing);
+  while (!stat && existing != "/") {
+    existing = std::string(parentPath(existing));
+    stat = statPath(existing);
+  }
+  if (!stat) return {};
+  if (homeTrashDevice() == stat->device) return {trashFolder()};
+  auto top = topDirectory(stat->type() == EntryType::directory ? existing : std::string(parentPath(existing)));
+  if (!top) return {};
+  const std::string uid = std::to_string(::getuid());
+  return {appendComponent(appendComponent(*top, ".Trash"), uid), appendComponent(*top, ".Trash-" + uid)};
+}
+
+// One Trash folder's unsettled moves: each temporary name of ours either stands alone (its
+// record was never linked into place, or was removed) or shares its file with a record.
+void recoverIn(const std::string& folder, std::vector<InterruptedMove>& found) {
+  auto info = Directory::open(appendComponent(folder, "info"));
+  auto files = Directory::open(appendComponent(folder, "files"));
+  if (!info) return;
+  auto names = info->entries();
+  if (!names) return;
+  std::string topDirectory = folder == trashFolder() ? std::string() : std::string(parentPath(folder));
+  if (!topDirectory.empty() && lastComponent(topDirectory) == ".Trash") topDirectory = std::string(parentPath(topDirectory));
+
+  for (const DirEntry& pending : names.value()) {
+    if (!isPendingInfoName(pending.name)) continue;
+    auto pendingStat = info->statChild(pending.name);
+    if (pendingStat && pendingStat->links > 1) {
+      for (const DirEntry& record : names.value()) {
+        if (!record.name.ends_with(kTrashInfoSuffix)) continue;
+        auto recordStat = info->statChild(record.name);
+        if (!recordStat || recordStat->inode != pendingStat->inode || recordStat->device != pendingStat->device) continue;
+        const std::string name = record.name.substr(0, record.name.size() - kTrashInfoSuffix.size());
+        auto content = readWholeFile(appendComponent(appendComponent(folder, "info"), record.name));
+        auto parsed = content ? parseTrashInfo(content.value(), topDirectory) : std::nullopt;
+        InterruptedMove move{parsed ? parsed->originalPath : std::string(), std::nullopt};
+        auto arrived = files ? files->statChild(name) : Result<FileStat>(files.error());
+        if (arrived || !arrived.error().isNoSuchFile())
+          move.location = appendComponent(appendComponent(folder, "files"), name);
+        else
+          removeInfoFile(info.value(), name);
+        found.push_back(std::move(move));
+      }
+    }
+    removePendingName(info.value(), pending.name);
+  }
+}
+
+}  // namespace
+
+std::vector<InterruptedMove> FreedesktopTrash::recoverInterruptedMoves(const std::vector<std::string>& originals) {
+  std::vector<std::string> folders;
+  for (const std::string& original : originals)
+    for (std::string& folder : trashFoldersFor(original))
+      if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  std::vector<InterruptedMove> found;
+  for (const std::string& folder : folders) recoverIn(folder, found);
+  return found;
 }
 
 }  // namespace orvane

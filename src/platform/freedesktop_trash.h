@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "core/clock.h"
 #include "core/directory.h"
 #include "platform/trash.h"
@@ -11,16 +13,24 @@ namespace orvane {
 // for items on other drives.
 //
 // Order of a move: the item's parent is opened without following any link and the item's
-// identity checked through it; the .trashinfo file is created exclusively; identity and
-// parent are checked again; the item is renamed into files/ relative to the parent's
-// descriptor without replacing anything. A failed rename removes the info file it made.
+// identity checked through it; the .trashinfo file is written whole and linked into place
+// (trash_record.h); identity and parent are checked again; the item is renamed into files/
+// relative to the parent's descriptor without replacing anything. A failed rename removes
+// the info file it made.
 class FreedesktopTrash final : public Trash {
  public:
   explicit FreedesktopTrash(const Clock& clock = systemClock()) : clock_(clock) {}
-  Result<std::string> moveToTrash(const std::string& location, const ItemIdentity& expected) override;
+  Result<TrashedItem> moveToTrash(const std::string& location, const ItemIdentity& expected) override;
+  void settle(const TrashedItem& item) override;
+  Status putBack(const TrashedItem& item) override;
+  std::vector<InterruptedMove> recoverInterruptedMoves(const std::vector<std::string>& originals) override;
+
+  // For tests: runs right before the rename, after the last checks, with the item's path.
+  void setLastMomentHook(std::function<void(const std::string&)> hook) { lastMoment_ = std::move(hook); }
 
  private:
   const Clock& clock_;
+  std::function<void(const std::string&)> lastMoment_;
 };
 
 // Opens a folder by an absolute path without following a link in any component.

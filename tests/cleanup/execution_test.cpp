@@ -152,10 +152,15 @@ TEST_F(Execution, AnUnwritableLogMovesNothing) {
 class HeldTrash final : public Trash {
  public:
   explicit HeldTrash(Trash& real) : real_(real) {}
-  Result<std::string> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
+  Result<TrashedItem> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
     entered.set_value();
     release.get_future().wait();
     return real_.moveToTrash(location, expected);
+  }
+  void settle(const TrashedItem& item) override { real_.settle(item); }
+  Status putBack(const TrashedItem& item) override { return real_.putBack(item); }
+  std::vector<InterruptedMove> recoverInterruptedMoves(const std::vector<std::string>& originals) override {
+    return real_.recoverInterruptedMoves(originals);
   }
   std::promise<void> entered, release;
 

@@ -51,15 +51,15 @@ TEST_F(TrashTest, MovesFilesAndFoldersIntoTheHomeTrashWithTheirInfo) {
 
   auto moved = trash.moveToTrash(file, identityOf(file));
   ASSERT_TRUE(moved) << moved.error().description;
-  EXPECT_EQ(moved.value(), trashFolder() + "/files/notes 1+1.txt");
+  EXPECT_EQ(moved->location, trashFolder() + "/files/notes 1+1.txt");
   EXPECT_FALSE(existence(file).exists);
-  EXPECT_EQ(readWholeFile(moved.value()).value(), "abc");
-  EXPECT_EQ(infoOf(moved.value()), "[Trash Info]\nPath=" + tree.root() + "/notes%201%2B1.txt\n"
+  EXPECT_EQ(readWholeFile(moved->location).value(), "abc");
+  EXPECT_EQ(infoOf(moved->location), "[Trash Info]\nPath=" + tree.root() + "/notes%201%2B1.txt\n"
                                    "DeletionDate=2026-12-16T09:30:00\n");
 
   auto movedFolder = trash.moveToTrash(folder, identityOf(folder));
   ASSERT_TRUE(movedFolder) << movedFolder.error().description;
-  EXPECT_TRUE(existence(movedFolder.value() + "/out/a.o").exists);
+  EXPECT_TRUE(existence(movedFolder->location + "/out/a.o").exists);
 }
 
 TEST_F(TrashTest, SameNamesGetDistinctPlacesAndOddNamesArePercentEncoded) {
@@ -68,7 +68,7 @@ TEST_F(TrashTest, SameNamesGetDistinctPlacesAndOddNamesArePercentEncoded) {
     std::string file = tree.file("same.txt", std::to_string(i));
     auto moved = trash.moveToTrash(file, identityOf(file));
     ASSERT_TRUE(moved) << moved.error().description;
-    destinations.push_back(moved.value());
+    destinations.push_back(moved->location);
   }
   EXPECT_EQ(std::set<std::string>(destinations.begin(), destinations.end()).size(), 3u);
   EXPECT_EQ(readWholeFile(destinations[2]).value(), "2");
@@ -76,7 +76,7 @@ TEST_F(TrashTest, SameNamesGetDistinctPlacesAndOddNamesArePercentEncoded) {
   std::string odd = tree.file("bad\xFF\nname", "x");
   auto moved = trash.moveToTrash(odd, identityOf(odd));
   ASSERT_TRUE(moved) << moved.error().description;
-  EXPECT_NE(infoOf(moved.value()).find("/bad%FF%0Aname\n"), std::string::npos);
+  EXPECT_NE(infoOf(moved->location).find("/bad%FF%0Aname\n"), std::string::npos);
 
   std::string longName = tree.file(std::string(250, 'L'), "x");
   auto movedLong = trash.moveToTrash(longName, identityOf(longName));
@@ -136,8 +136,8 @@ TEST_F(TrashTest, AParentSwappedForALinkInALoopNeverGetsTheWrongItemMoved) {
     auto moved = trash.moveToTrash(tree.path("p/item" + std::to_string(i)), reviewed[i]);
     if (!moved) continue;
     ++movedCount;
-    EXPECT_EQ(readWholeFile(moved.value()).value(), "real");
-    auto stat = statPath(moved.value());
+    EXPECT_EQ(readWholeFile(moved->location).value(), "real");
+    auto stat = statPath(moved->location);
     ASSERT_TRUE(stat);
     EXPECT_EQ(stat->inode, reviewed[i].inode);
   }
@@ -165,7 +165,7 @@ TEST_F(TrashTest, TheDesktopListsAndRestoresTheMovedItemToItsPlace) {
   std::string file = tree.file("restore me.txt", "precious");
   auto moved = trash.moveToTrash(file, identityOf(file));
   ASSERT_TRUE(moved) << moved.error().description;
-  const std::string uri = "trash:///" + percentEncodedPath(lastComponent(moved.value()));
+  const std::string uri = "trash:///" + percentEncodedPath(lastComponent(moved->location));
 
   auto listed = test::runProgram("/usr/bin/dbus-run-session", {"--", "gio", "trash", "--list"});
   EXPECT_NE(listed.out.find(uri + "\t" + file), std::string::npos) << listed.out << listed.err;
@@ -173,7 +173,7 @@ TEST_F(TrashTest, TheDesktopListsAndRestoresTheMovedItemToItsPlace) {
   auto restored = test::runProgram("/usr/bin/dbus-run-session", {"--", "gio", "trash", "--restore", uri});
   EXPECT_EQ(restored.status, 0) << restored.err;
   EXPECT_EQ(readWholeFile(file).value(), "precious");
-  EXPECT_FALSE(existence(moved.value()).exists);
+  EXPECT_FALSE(existence(moved->location).exists);
 }
 
 TEST_F(TrashTest, ItemsOnAnotherDriveGoToThatDrivesOwnTrash) {
@@ -184,10 +184,10 @@ TEST_F(TrashTest, ItemsOnAnotherDriveGoToThatDrivesOwnTrash) {
   std::filesystem::create_directories(mountPoint + "/photos");
   ASSERT_TRUE(writeAtomically(file, "jpg"));
   auto moved = trash.moveToTrash(file, identityOf(file));
-  std::string info = moved ? infoOf(moved.value()) : "";
+  std::string info = moved ? infoOf(moved->location) : "";
   ::umount2(mountPoint.c_str(), MNT_DETACH);
   ASSERT_TRUE(moved) << moved.error().description;
-  EXPECT_EQ(moved.value(), mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg");
+  EXPECT_EQ(moved->location, mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg");
   EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=photos/old.jpg\nDeletionDate=")) << info;
 }
 
