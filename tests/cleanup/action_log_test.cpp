@@ -3,12 +3,21 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
 #include <filesystem>
+#include <map>
+#include <numeric>
 #include <thread>
 
+#include "core/file_descriptor.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "support/child_processes.h"
 
 namespace orvane {
 namespace {
@@ -124,6 +133,86 @@ TEST_F(ActionLogTest, WritersOnManyThreadsNeverInterleave) {
     EXPECT_TRUE(line.starts_with("{\"action\":\"TRASHED\"") && line.ends_with("Z\"}")) << line;
     start = end + 1;
   }
+}
+
+// Every record of both generations, oldest first.
+std::vector<LogRecord> everyRecord() {
+  std::vector<LogRecord> records;
+  for (const std::string& file : {ActionLog::previousPath(), ActionLog::logPath()}) {
+    auto content = readWholeFile(file);
+    if (!content) continue;
+    std::string_view text = *content;
+    for (std::size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1))
+      if (auto record = parseLogRecord(text.substr(0, end))) records.push_back(*record);
+  }
+  return records;
+}
+
+TEST_F(ActionLogTest, WritersInSixProcessesLoseNoRecordCreatingOrRotatingTheLog) {
+  constexpr int kWriters = 6, kRecords = 60;
+  const struct {
+    const char* name;
+    std::size_t before;  // bytes of older lines in the log when the writers start
+  } cases[] = {{"creating the log", 0}, {"crossing the rotation", ActionLog::kRotationThreshold - 10'000}};
+  for (const auto& c : cases) {
+    fs::remove_all(appendComponent(processHome(), "Library"));
+    if (c.before > 0) {
+      ASSERT_TRUE(createFolders(std::string(parentPath(ActionLog::logPath()))));
+      ASSERT_TRUE(writeAtomically(ActionLog::logPath(), std::string(c.before - 1, 'o') + "\n"));
+    }
+    ASSERT_TRUE(test::runInChildren(kWriters, [](int writer) {
+      for (int i = 0; i < kRecords; ++i)
+        if (ActionLog::write(actions::moveIntent, i, "/writer/" + std::to_string(writer), "", systemClock()))
+          return 1;
+      return 0;
+    })) << c.name;
+
+    std::map<std::string, std::vector<std::int64_t>> seen;
+    for (const LogRecord& record : everyRecord()) seen[record.path].push_back(record.bytes);
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(kWriters)) << c.name;
+    for (const auto& [path, numbers] : seen) {
+      std::vector<std::int64_t> expected(kRecords);
+      std::iota(expected.begin(), expected.end(), 0);
+      EXPECT_EQ(numbers, expected) << c.name << ": " << path;
+    }
+    EXPECT_EQ(existence(ActionLog::previousPath()).exists, c.before > 0) << c.name;
+  }
+}
+
+TEST_F(ActionLogTest, AHugeSparseLogOrAFifoIsAClearErrorNeverACrashOrAHang) {
+  const std::string log = ActionLog::logPath();
+  ASSERT_TRUE(createFolders(std::string(parentPath(log))));
+  constexpr off_t kHuge = 8LL << 30;
+
+  // A huge log whose last line is a record: reading costs what the last records cost.
+  {
+    FileDescriptor file{::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644)};
+    ASSERT_EQ(::ftruncate(file.fd, kHuge), 0);
+    const std::string line = "\n" + ActionLog::record(actions::trashed, 5, "/last", "", clock.now()) + "\n";
+    ASSERT_EQ(::pwrite(file.fd, line.data(), line.size(), kHuge), static_cast<ssize_t>(line.size()));
+  }
+  auto last = lastLogRecords(20);
+  ASSERT_TRUE(last) << last.error().description;
+  ASSERT_EQ(last->size(), 1u);
+  EXPECT_EQ((*last)[0].path, "/last");
+
+  // Writing rotates it away without reading it.
+  ASSERT_EQ(ActionLog::write(actions::moveIntent, 1, std::string("/next"), "", clock), std::nullopt);
+  EXPECT_GT(itemSize(ActionLog::previousPath()).value(), kHuge);
+  auto after = lastLogRecords(20);
+  ASSERT_TRUE(after);
+  ASSERT_EQ(after->size(), 2u);
+  EXPECT_EQ((*after)[1].path, "/next");
+
+  // A FIFO nobody reads in the log's place: an error at once, for writing and for reading.
+  fs::remove(log);
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  auto error = ActionLog::write(actions::moveIntent, 1, std::string("/x"), "", clock);
+  ASSERT_TRUE(error);
+  EXPECT_EQ(*error, "Could not write the local action record: The action log is not a regular file.");
+  auto read = lastLogRecords(20);
+  ASSERT_FALSE(read);
+  EXPECT_EQ(read.error().description, "The action log is not a regular file.");
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <thread>
 
 #include "core/file_system.h"
@@ -15,6 +17,8 @@
 #include "core/paths.h"
 #include "platform/file_uri.h"
 #include "support/fixture_tree.h"
+#include "platform/trash_record.h"
+#include "support/child_processes.h"
 #include "support/run_program.h"
 
 namespace orvane {
@@ -189,6 +193,119 @@ TEST_F(TrashTest, ItemsOnAnotherDriveGoToThatDrivesOwnTrash) {
   ASSERT_TRUE(moved) << moved.error().description;
   EXPECT_EQ(moved->location, mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg");
   EXPECT_TRUE(info.starts_with("[Trash Info]\nPath=photos/old.jpg\nDeletionDate=")) << info;
+}
+
+TEST(TrashRecord, PathIsAbsoluteInTheHomeTrashAndRelativeBelowATopDirectory) {
+  const struct {
+    const char* item;
+    const char* top;
+    const char* recorded;
+  } cases[] = {
+      {"/home/ann/a b", "", "/home/ann/a%20b"},
+      {"/tmp/x/old.log", "/", "tmp/x/old.log"},
+      {"/media/ann/Disk/photos/old.jpg", "/media/ann/Disk", "photos/old.jpg"},
+      {"/d/bad\xFF\nname", "/d", "bad%FF%0Aname"},
+  };
+  const WallTime when{std::chrono::seconds(1797413400)};
+  for (const auto& c : cases) {
+    const std::string text = trashInfoText(c.item, c.top, when);
+    EXPECT_TRUE(text.starts_with(std::string("[Trash Info]\nPath=") + c.recorded + "\nDeletionDate=")) << text;
+    auto parsed = parseTrashInfo(text, c.top);
+    ASSERT_TRUE(parsed) << c.item;
+    EXPECT_EQ(parsed->originalPath, c.item);
+  }
+  EXPECT_FALSE(parseTrashInfo("", "/"));
+  EXPECT_FALSE(parseTrashInfo("[Trash Info]\nPath=%G1\n", "/"));
+  EXPECT_FALSE(parseTrashInfo("[Other]\nPath=/x\n", "/"));
+}
+
+// The info files of the home trash, by name.
+std::set<std::string> infoNames() {
+  std::set<std::string> names;
+  std::error_code none;
+  for (auto& entry : std::filesystem::directory_iterator(trashFolder() + "/info", none))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(TrashTest, AKillAtTheLastMomentLeavesAWholeRecordThatTheNextRunRemoves) {
+  std::string file = tree.file("killed.txt", "x");
+  std::string foreign = trashFolder() + "/info/someone-else.trashinfo";
+  ASSERT_TRUE(createFolders(trashFolder() + "/info"));
+  ASSERT_TRUE(writeAtomically(foreign, "[Trash Info]\nPath=" + tree.path("killed.txt") + "\nDeletionDate=2026-01-01T00:00:00\n"));
+
+  // A run killed right before the rename: its record is in place, complete, and marked as ours.
+  ASSERT_FALSE(test::runInChildren(1, [&](int) {
+    trash.setLastMomentHook([](const std::string&) { ::raise(SIGKILL); });
+    trash.moveToTrash(file, identityOf(file));
+    return 0;
+  }));
+  EXPECT_TRUE(existence(file).exists);
+  ASSERT_TRUE(infoNames().contains("killed.txt.trashinfo"));
+  for (const std::string& name : infoNames()) {
+    if (!name.ends_with(".trashinfo")) continue;
+    EXPECT_TRUE(parseTrashInfo(readWholeFile(trashFolder() + "/info/" + name).value(), "")) << name;
+  }
+
+  auto found = trash.recoverInterruptedMoves({file});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].original, file);
+  EXPECT_FALSE(found[0].location);
+  EXPECT_EQ(infoNames(), std::set<std::string>{"someone-else.trashinfo"}) << "only our own record goes";
+  EXPECT_TRUE(trash.recoverInterruptedMoves({file}).empty());
+}
+
+TEST_F(TrashTest, AMoveLeftOpenAfterTheRenameIsFoundWhereItArrived) {
+  std::string file = tree.file("arrived.txt", "x");
+  auto moved = trash.moveToTrash(file, identityOf(file));
+  ASSERT_TRUE(moved);
+  auto found = trash.recoverInterruptedMoves({file});
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found[0].original, file);
+  EXPECT_EQ(found[0].location, moved->location);
+  EXPECT_TRUE(infoNames().contains("arrived.txt.trashinfo"));
+  for (const std::string& name : infoNames()) EXPECT_FALSE(isPendingInfoName(name)) << name;
+}
+
+TEST_F(TrashTest, PutBackRestoresTheItemWithoutReplacingAnythingThere) {
+  std::string file = tree.file("back.txt", "mine");
+  auto moved = trash.moveToTrash(file, identityOf(file));
+  ASSERT_TRUE(moved);
+  ASSERT_TRUE(trash.putBack(moved.value()));
+  EXPECT_EQ(readWholeFile(file).value(), "mine");
+  EXPECT_FALSE(infoNames().contains("back.txt.trashinfo"));
+
+  auto again = trash.moveToTrash(file, identityOf(file));
+  ASSERT_TRUE(again);
+  tree.file("back.txt", "newcomer");
+  auto refused = trash.putBack(again.value());
+  ASSERT_FALSE(refused);
+  EXPECT_EQ(refused.error().code, EEXIST);
+  EXPECT_EQ(readWholeFile(file).value(), "newcomer");
+  EXPECT_EQ(readWholeFile(again->location).value(), "mine");
+  EXPECT_TRUE(infoNames().contains("back.txt.trashinfo"));
+}
+
+TEST_F(TrashTest, TheHomeTrashFollowsWhereTheDataFolderReallyIs) {
+  // $XDG_DATA_HOME is fixed for this process, so the check runs in a child with its own.
+  std::string other = tree.folder("elsewhere");
+  if (::mount("orvane-test", other.c_str(), "tmpfs", 0, "size=4m") != 0) GTEST_SKIP() << "cannot mount a file system here";
+  std::string file = other + "/item.txt";
+  ASSERT_TRUE(writeAtomically(file, "x"));
+  std::string data = other + "/data";
+  ASSERT_TRUE(createFolders(data));
+  std::string link = tree.path("data-link");
+  ASSERT_EQ(::symlink(data.c_str(), link.c_str()), 0);
+  bool moved = test::runInChildren(1, [&](int) {
+    ::setenv("XDG_DATA_HOME", link.c_str(), 1);
+    FreedesktopTrash childTrash;
+    auto result = childTrash.moveToTrash(file, identityOf(file));
+    return result && result->location == link + "/Trash/files/item.txt" ? 0 : 1;
+  });
+  bool inHomeTrash = existence(data + "/Trash/files/item.txt").exists;
+  ::umount2(other.c_str(), MNT_DETACH);
+  EXPECT_TRUE(moved);
+  EXPECT_TRUE(inHomeTrash);
 }
 
 }  // namespace
