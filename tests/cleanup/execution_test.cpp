@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
 #include <future>
 #include <thread>
@@ -11,6 +15,8 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "platform/freedesktop_trash.h"
+#include "platform/trash_record.h"
+#include "support/child_processes.h"
 #include "support/fake_running_applications.h"
 #include "support/review_fixture.h"
 
@@ -187,6 +193,141 @@ TEST_F(Execution, ASecondRunMeetingTheFirstIsRefusedInsteadOfWaiting) {
   ASSERT_EQ(refused.skipped.size(), 1u);
   EXPECT_EQ(refused.skipped[0].reason, "Another cleanup is running. Wait for it to finish.");
   EXPECT_TRUE(existence(tree.path("second.txt")).exists);
+}
+
+// Every name in the home trash's files/ and info/ folders.
+std::vector<std::string> trashContents() {
+  std::vector<std::string> names;
+  std::error_code none;
+  for (const char* folder : {"/files", "/info"})
+    for (auto& entry : std::filesystem::directory_iterator(trashFolder() + folder, none))
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+TEST_F(Execution, ChangesAtTheLastMomentAreCaughtAfterTheMoveAndPutBack) {
+  const struct {
+    const char* name;
+    std::function<void(test::FixtureTree&)> change;
+    const char* reviewedItemEndsAt;
+  } cases[] = {
+      {"sibling exchanged in",
+       [](test::FixtureTree& t) {
+         ASSERT_EQ(::renameat2(AT_FDCWD, t.path("item").c_str(), AT_FDCWD, t.path("sibling").c_str(), RENAME_EXCHANGE), 0);
+       },
+       "sibling"},
+      {"file created inside", [](test::FixtureTree& t) { t.file("item/new.txt", "unreviewed"); }, "item"},
+      {"file moved in from outside",
+       [](test::FixtureTree& t) { std::filesystem::rename(t.path("outside.txt"), t.path("item/outside.txt")); }, "item"},
+      {"file replaced by a hard link",
+       [](test::FixtureTree& t) {
+         ::unlink(t.path("item/a.txt").c_str());
+         t.hardLink("item/a.txt", "outside.txt");
+       },
+       "item"},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"item", "sibling", "outside.txt"}) std::filesystem::remove_all(tree.path(name));
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    tree.file("item/a.txt", "reviewed");
+    tree.file("sibling/s.txt", "never reviewed");
+    tree.file("outside.txt", "never reviewed");
+    auto plan = review({manual("item")});
+    ASSERT_EQ(plan.items.size(), 1u) << c.name;
+    const ino_t reviewedInode = statPath(tree.path("item"))->inode;
+
+    trash.setLastMomentHook([&](const std::string&) { c.change(tree); });
+    TrashResult result = run(plan);
+    trash.setLastMomentHook(nullptr);
+
+    EXPECT_EQ(result.moved, 0) << c.name;
+    EXPECT_EQ(summaryText(result), "Nothing was moved. Blocked or skipped 1.") << c.name;
+    ASSERT_EQ(result.skipped.size(), 1u) << c.name;
+    EXPECT_EQ(result.skipped[0].reason, "Contents or identity changed after review. Scan and review again.") << c.name;
+    EXPECT_EQ(statPath(tree.path(c.reviewedItemEndsAt))->inode, reviewedInode) << c.name;
+    EXPECT_TRUE(existence(tree.path("item")).exists && existence(tree.path("sibling")).exists) << c.name;
+    EXPECT_TRUE(trashContents().empty()) << c.name << ": " << trashContents().front();
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
+  }
+}
+
+// Moves for real, then changes the moved item and takes its original place, so that it can
+// neither pass the check after the move nor go back.
+class TakenPlaceTrash final : public Trash {
+ public:
+  explicit TakenPlaceTrash(Trash& real) : real_(real) {}
+  Result<TrashedItem> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
+    auto moved = real_.moveToTrash(location, expected);
+    if (moved) {
+      writeAtomically(moved->location + "/added", "x");
+      createFolders(location);
+    }
+    return moved;
+  }
+  void settle(const TrashedItem& item) override { real_.settle(item); }
+  Status putBack(const TrashedItem& item) override { return real_.putBack(item); }
+  std::vector<InterruptedMove> recoverInterruptedMoves(const std::vector<std::string>& originals) override {
+    return real_.recoverInterruptedMoves(originals);
+  }
+
+ private:
+  Trash& real_;
+};
+
+TEST_F(Execution, AChangedItemThatCannotGoBackIsLeftInTheTrashAndSaysSo) {
+  tree.file("item/a.txt", "reviewed");
+  auto plan = review({manual("item")});
+  TakenPlaceTrash taken(trash);
+  CleanupServices takenServices{apps, granted.clock, taken};
+  TrashResult result = runCleanup(plan.items, plan.blocked, takenServices, nullptr);
+  EXPECT_EQ(result.moved, 0);
+  ASSERT_EQ(result.skipped.size(), 1u);
+  const std::string location = trashFolder() + "/files/item";
+  EXPECT_EQ(result.skipped[0].reason,
+            "Contents or identity changed after review, and the item could not be put back: it is in the Trash at " +
+                location + ". Check it there before you empty the Trash.");
+  EXPECT_TRUE(existence(location + "/a.txt").exists);
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"}));
+  EXPECT_NE(readWholeFile(ActionLog::logPath())->find("could not be put back"), std::string::npos);
+  // Its Trash record stays, whole and no longer marked as a move in progress.
+  EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists);
+  for (const std::string& name : trashContents()) EXPECT_FALSE(isPendingInfoName(name)) << name;
+}
+
+TEST_F(Execution, AKilledCleanupIsSettledAndLoggedByTheNextRun) {
+  tree.file("item/a.txt", "reviewed");
+  auto plan = review({manual("item")});
+  ASSERT_FALSE(test::runInChildren(1, [&](int) {
+    trash.setLastMomentHook([](const std::string&) { ::raise(SIGKILL); });
+    run(plan);
+    return 0;
+  }));
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT"}));
+  EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists);
+
+  TrashResult nothing = runCleanup({}, {}, services, nullptr);
+  EXPECT_EQ(summaryText(nothing), "Nothing was moved.");
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"}));
+  auto records = lastLogRecords(1);
+  ASSERT_TRUE(records && records->size() == 1u);
+  EXPECT_EQ(records->front().path, tree.path("item"));
+  EXPECT_EQ(records->front().note, sentences::interruptedNeverArrived());
+  EXPECT_TRUE(trashContents().empty()) << trashContents().front();
+  EXPECT_TRUE(existence(tree.path("item/a.txt")).exists);
+
+  // Once settled, the next run finds nothing more to say.
+  runCleanup({}, {}, services, nullptr);
+  EXPECT_EQ(loggedActions().size(), 2u);
+}
+
+TEST(UnsettledIntents, AreIntentsWithoutALaterOutcomeForTheSameItem) {
+  auto record = [](std::string_view action, std::string path) { return LogRecord{"", std::string(action), 0, path, ""}; };
+  EXPECT_EQ(unsettledIntents({record(actions::moveIntent, "/a"), record(actions::trashed, "/a"),
+                              record(actions::moveIntent, "/b"), record(actions::moveIntent, "/c"),
+                              record(actions::blockedOrFailed, "/c"), record(actions::loginItem, "")}),
+            (std::vector<std::string>{"/b"}));
+  EXPECT_EQ(unsettledIntents({record(actions::blockedOrFailed, "/a"), record(actions::moveIntent, "/a")}),
+            (std::vector<std::string>{"/a"}));
 }
 
 TEST(SummaryText, CountsMovedAndSkippedItems) {
