@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QJsonArray>
 
 #include "cli/cli_run.h"
+#include "cleanup/action_log.h"
+#include "cleanup/execution.h"
+#include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "support/fixture_tree.h"
@@ -121,6 +128,50 @@ TEST_F(CliCleaning, CleanWithYesAndJsonReportsEverything) {
   EXPECT_EQ(text(json["summary"]), "Moved 1 item (6 bytes) to the Trash. Blocked or skipped 1.");
   EXPECT_TRUE(inTrash("cache"));
   EXPECT_EQ(run.err.find("Type"), std::string::npos) << "--yes asks nothing";
+}
+
+TEST_F(CliCleaning, ACleanupInAnotherProcessHoldsOffEveryMove) {
+  {
+    auto held = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
+    ASSERT_TRUE(held) << held.error().description;
+    auto refused = cliAnHourAhead(granted({"clean", "--yes", "--manual", tree.path("cache")}));
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.out.find("Another cleanup is running. Wait for it to finish."), std::string::npos) << refused.out;
+    EXPECT_TRUE(existence(tree.path("cache/a")).exists);
+  }
+  auto moved = cliAnHourAhead(granted({"clean", "--yes", "--manual", tree.path("cache")}));
+  EXPECT_EQ(moved.status, 0) << moved.out;
+  EXPECT_TRUE(inTrash("cache"));
+}
+
+TEST_F(CliCleaning, AHostileLogIsAClearErrorAndNothingMoves) {
+  const std::string log = ActionLog::logPath();
+  ASSERT_TRUE(createFolders(std::string(parentPath(log))));
+  // An 8 GB sparse log of no records, then a FIFO in its place.
+  {
+    int fd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::ftruncate(fd, 8LL << 30), 0);
+    ::close(fd);
+  }
+  auto huge = cli({"log"});
+  EXPECT_EQ(huge.status, 0) << huge.err;
+  EXPECT_EQ(huge.out, "The action log is empty.\n");
+
+  ::unlink(log.c_str());
+  ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+  auto read = cli({"log"});
+  EXPECT_EQ(read.status, 1);
+  EXPECT_EQ(read.out, "The action log could not be read: The action log is not a regular file.\n");
+  auto clean = cliAnHourAhead(granted({"clean", "--yes", "--manual", tree.path("cache")}));
+  EXPECT_EQ(clean.status, 1);
+  EXPECT_NE(clean.out.find("Could not write the local action record: The action log is not a regular file. "
+                           "Nothing was moved for this item."),
+            std::string::npos)
+      << clean.out;
+  EXPECT_TRUE(existence(tree.path("cache/a")).exists);
+  EXPECT_FALSE(inTrash("cache"));
+  ::unlink(log.c_str());
 }
 
 TEST_F(CliCleaning, BuildAndCacheSelectionsGoThroughTheSameReview) {
