@@ -3,6 +3,7 @@
 // Generated trees for the benchmarks, made under a temporary home folder that the benchmark
 // sets before anything reads it, and removed afterwards.
 
+#include <functional>
 #include <string>
 
 namespace orvane::bench {
@@ -23,6 +24,9 @@ void makeProjectsTree(const std::string& root, int projects, int entriesPerProje
 
 // Runs a shell command line made of the benchmark's own paths; its output is discarded.
 void runQuietly(const std::string& commandLine);
+
+// The shortest of `runs` timed runs of `work`, in milliseconds.
+double bestOf(int runs, const std::function<void()>& work);
 
 // Removes a tree the benchmark made.
 void removeTree(const std::string& root);

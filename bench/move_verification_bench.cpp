@@ -11,20 +11,6 @@
 #include "cleanup/move_verification.h"
 #include "core/granted_paths.h"
 
-namespace {
-
-double bestOf(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
-}  // namespace
-
 int main() {
   using namespace orvane;
   const std::string home = bench::useTemporaryHome();
@@ -40,9 +26,9 @@ int main() {
     auto reviewed = inspectTree(root, clock);
     if (!reviewed) return 1;
 
-    double recheck = bestOf(5, [&] { allMatched &= inspectTree(root, clock).ok(); });
+    double recheck = bench::bestOf(5, [&] { allMatched &= inspectTree(root, clock).ok(); });
     bench::runQuietly("mv '" + root + "' '" + moved + "'");
-    double proof = bestOf(5, [&] { allMatched &= movedItemMatches(moved, reviewed.value(), clock); });
+    double proof = bench::bestOf(5, [&] { allMatched &= movedItemMatches(moved, reviewed.value(), clock); });
     bench::removeTree(moved);
 
     std::printf("%6d entries: recheck %8.1f ms, check after the move %8.1f ms = %.2fx the recheck\n", size, recheck,

@@ -16,16 +16,6 @@
 
 namespace {
 
-double bestOf(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    auto start = std::chrono::steady_clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  }
-  return best;
-}
-
 // Every child of `root` measured at once, one job per child taken by two workers, as
 // Explore's pool does.
 std::int64_t measureChildrenInParallel(const std::string& root) {
@@ -63,21 +53,21 @@ int main() {
   std::int64_t size = 0, parallel = 0;
   double du = 1e300, walk = 1e300, many = 1e300;
   for (int round = 0; round < 5; ++round) {
-    du = std::min(du, bestOf(1, [&] { bench::runQuietly("du -s -B1 '" + wide + "'"); }));
-    walk = std::min(walk, bestOf(1, [&] { size = allocatedSize(wide); }));
-    many = std::min(many, bestOf(1, [&] { parallel = measureChildrenInParallel(wide); }));
+    du = std::min(du, bench::bestOf(1, [&] { bench::runQuietly("du -s -B1 '" + wide + "'"); }));
+    walk = std::min(walk, bench::bestOf(1, [&] { size = allocatedSize(wide); }));
+    many = std::min(many, bench::bestOf(1, [&] { parallel = measureChildrenInParallel(wide); }));
   }
 
   ScanOptions walkOnly;
   walkOnly.inspectFindings = false;
   walkOnly.limits.entries = 1'000'000;
   std::size_t findings = 0;
-  double find = bestOf(3, [&] { bench::runQuietly("find '" + projects + "' -name node_modules -prune -o -print"); });
-  double scanWalk = bestOf(3, [&] { findings = scanBuildLocation(projects, nullptr, clock, {}, walkOnly).findings.size(); });
+  double find = bench::bestOf(3, [&] { bench::runQuietly("find '" + projects + "' -name node_modules -prune -o -print"); });
+  double scanWalk = bench::bestOf(3, [&] { findings = scanBuildLocation(projects, nullptr, clock, {}, walkOnly).findings.size(); });
   ScanOptions full;
   full.limits.entries = 1'000'000;
   std::size_t blocked = 0;
-  double scanFull = bestOf(3, [&] {
+  double scanFull = bench::bestOf(3, [&] {
     auto result = scanBuildLocation(projects, nullptr, clock, {}, full);
     blocked = 0;
     for (const auto& finding : result.findings) blocked += !finding.selectable;

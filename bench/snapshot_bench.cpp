@@ -14,8 +14,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 long plainLstatWalk(const std::string& path) {
   struct stat info;
   if (::lstat(path.c_str(), &info) != 0) return 0;
@@ -30,16 +28,6 @@ long plainLstatWalk(const std::string& path) {
   }
   ::closedir(dir);
   return count;
-}
-
-double bestOf(int runs, const std::function<void()>& work) {
-  double best = 1e300;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    work();
-    best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-  }
-  return best;
 }
 
 }  // namespace
@@ -61,9 +49,9 @@ int main() {
     if (auto failure = walkTree(root, 0, context)) std::fprintf(stderr, "refused: %s\n", failure->message.c_str());
     recorded = context.snapshot.entries.size();
   };
-  double plain = bestOf(5, [&] { entries = plainLstatWalk(root); });
-  double carried = bestOf(5, [&] { snapshot(false); });
-  double naive = bestOf(3, [&] { snapshot(true); });
+  double plain = bench::bestOf(5, [&] { entries = plainLstatWalk(root); });
+  double carried = bench::bestOf(5, [&] { snapshot(false); });
+  double naive = bench::bestOf(3, [&] { snapshot(true); });
   bench::removeTree(home + "/..");
 
   std::printf("tree: %ld entries, %zu recorded\n", entries, recorded);
