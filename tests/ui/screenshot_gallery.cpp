@@ -52,9 +52,14 @@ using test::waitUntil;
 class HeldTrash final : public Trash {
  public:
   explicit HeldTrash(const Clock& clock) : trash_(clock) {}
-  Result<std::string> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
+  Result<TrashedItem> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
     while (held) QThread::msleep(5);
     return trash_.moveToTrash(location, expected);
+  }
+  void settle(const TrashedItem& item) override { trash_.settle(item); }
+  Status putBack(const TrashedItem& item) override { return trash_.putBack(item); }
+  std::vector<InterruptedMove> recoverInterruptedMoves(const std::vector<std::string>& originals) override {
+    return trash_.recoverInterruptedMoves(originals);
   }
   std::atomic<bool> held = false;
 
