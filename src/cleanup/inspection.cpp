@@ -2,6 +2,7 @@
 
 #include "core/granted_paths.h"
 #include "core/paths.h"
+#include "safety/mount_boundary.h"
 
 namespace orvane {
 
@@ -25,6 +26,7 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
+  if (auto beyond = mountBoundaryReason(item)) return InspectionFailure{*beyond};
 
   const auto startUptime = clock.uptime();
   auto rootStamp = FileStamp::read(item);

@@ -30,6 +30,14 @@ bool GrantedPaths::containsResolved(std::string_view resolvedPath) const {
 
 std::vector<std::string> GrantedPaths::paths() const { return *snapshot(); }
 
+std::string GrantedPaths::rootHolding(std::string_view resolvedPath) const {
+  const List roots = snapshot();
+  std::string deepest;
+  for (const auto& root : *roots)
+    if (isInside(resolvedPath, root) && (deepest.empty() || root.size() > deepest.size())) deepest = root;
+  return deepest;
+}
+
 GrantedPaths::List GrantedPaths::snapshot() const {
   std::lock_guard guard(lock_);
   return paths_;

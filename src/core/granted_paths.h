@@ -19,6 +19,8 @@ class GrantedPaths {
   // The same test for a path already standardized and resolved.
   bool containsResolved(std::string_view resolvedPath) const;
   std::vector<std::string> paths() const;
+  // The deepest granted root that is or holds an already resolved path; empty when none does.
+  std::string rootHolding(std::string_view resolvedPath) const;
 
  private:
   using List = std::shared_ptr<const std::vector<std::string>>;

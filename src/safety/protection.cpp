@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/file_system.h"
-#include "core/locations.h"
 #include "core/text_case.h"
 #include "safety/protection_tables.h"
 
@@ -29,8 +28,8 @@ bool isTopDirectoryTrashName(std::string_view name) {
 
 // The first component of `path` that marks a protected subtree: a sensitive folder name, a
 // top-directory trash, or the home trash folder when the path lies inside it.
-std::optional<std::string_view> sensitiveComponent(std::string_view path, std::string_view trash) {
-  const auto& tables = protectionTables();
+std::optional<std::string_view> sensitiveComponent(const ProtectionTables& tables, std::string_view path,
+                                                   std::string_view trash) {
   const bool insideTrash = isStrictlyInside(path, trash);
   std::optional<std::string_view> found;
   forEachPathName(path, [&](std::string_view name) {
@@ -58,7 +57,10 @@ VolumeFact volumeFact(const std::optional<bool>& isMountRoot) {
 }
 
 std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact volume) {
-  const auto& tables = protectionTables();
+  return protectionReason(forms, protectionTables(), volume);
+}
+
+std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables, VolumeFact volume) {
   const std::string& standard = forms.standardized;
   const std::string& res = forms.resolved;
 
@@ -68,10 +70,12 @@ std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact v
   if (volume == VolumeFact::ask) volume = volumeFact(isVolume(res));
   if (volume == VolumeFact::yes) return std::string(sentences::wholeDrive);
 
-  if (auto component = sensitiveComponent(standard, tables.trashStandardized))
+  if (auto component = sensitiveComponent(tables, standard, tables.trashStandardized))
     return sentences::insideSensitiveFolder(*component);
-  if (auto component = sensitiveComponent(res, tables.trashResolved))
+  if (auto component = sensitiveComponent(tables, res, tables.trashResolved))
     return sentences::insideSensitiveFolder(*component);
+  if (auto store = tables.sensitiveSubtrees.find(standard)) return sentences::insideSensitiveFolder(*store);
+  if (auto store = tables.sensitiveSubtrees.find(res)) return sentences::insideSensitiveFolder(*store);
 
   std::string_view name = lastComponent(standard);
   std::string_view extension = pathExtension(name);
@@ -83,7 +87,10 @@ std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact v
   if (startsWithAny(res, tables.systemPrefixes)) return std::string(sentences::belongsToSystem);
   if (!startsWithAny(res, tables.allowedAreas)) return std::string(sentences::outsideAllowedAreas);
   if (res.starts_with("/Applications/Xcode")) return std::string(sentences::xcodeOrSelf);
-  if (!ownBundlePath().empty() && res.starts_with(ownBundlePath())) return std::string(sentences::xcodeOrSelf);
+  if (!tables.ownBundle.empty() && res.starts_with(tables.ownBundle)) return std::string(sentences::xcodeOrSelf);
+  if (std::any_of(tables.ownFolders.begin(), tables.ownFolders.end(),
+                  [&](const std::string& own) { return isInside(standard, own) || isInside(res, own); }))
+    return std::string(sentences::xcodeOrSelf);
   return std::nullopt;
 }
 

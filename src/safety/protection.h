@@ -20,13 +20,18 @@ enum class VolumeFact { ask, yes, no, unknown };
 // (walks carry the resolved path down instead of resolving every entry again).
 std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact volume = VolumeFact::ask);
 
+struct ProtectionTables;
+// The same rules with tables built for other places (tests build a fixture home's).
+std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables,
+                                            VolumeFact volume = VolumeFact::ask);
+
 // The volume fact of metadata read from the resolved location.
 VolumeFact volumeFact(const std::optional<bool>& isMountRoot);
 
 namespace sentences {
-inline constexpr std::string_view mainFolder = "This is one of your Mac's main folders.";
+inline constexpr std::string_view mainFolder = "This is one of your computer's main folders.";
 inline constexpr std::string_view wholeDrive = "This is a whole drive.";
-inline constexpr std::string_view belongsToSystem = "This belongs to macOS.";
+inline constexpr std::string_view belongsToSystem = "This belongs to the system.";
 inline constexpr std::string_view outsideAllowedAreas = "It's outside your home folder and your drives.";
 inline constexpr std::string_view xcodeOrSelf = "Orvane won't remove Xcode or itself.";
 std::string insideSensitiveFolder(std::string_view component);

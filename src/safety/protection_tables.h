@@ -2,8 +2,10 @@
 
 // The fixed tables of the protection rules, built once on first use and never changed.
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -11,14 +13,31 @@
 
 namespace orvane {
 
+// Folders whose whole subtree is protected, each with the name the user is told.
+class ProtectedSubtrees {
+ public:
+  void add(const std::string& folder, std::string_view name);
+  // The name of a listed folder that is `path` or holds it; one lookup per component.
+  std::optional<std::string_view> find(std::string_view path) const;
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> folders_;
+};
+
 struct ProtectionTables {
-  // Main folders: system roots, the home folder's main folders, Linux mount and system
-  // folders, the home trash.
+  // Main folders: system roots, the home folders' main folders, Linux mount and system
+  // folders, the XDG base and user folders, the home trash.
   LowerCaseNameSet mainFolders;
   // Folder names whose whole subtree is protected, matched in any letter case...
   LowerCaseNameSet sensitiveFolderNames;
   // ...and the same names exactly as written, for build recognition.
   std::unordered_set<std::string> sensitiveFolderNamesExact;
+  // Credential and profile stores, and where their links lead.
+  ProtectedSubtrees sensitiveSubtrees;
   // Extensions of keys, password files and Xcode projects.
   LowerCaseNameSet sensitiveExtensions;
   // Exact file names of secrets.
@@ -29,7 +48,26 @@ struct ProtectionTables {
   // The home trash folder, standardized and resolved, for the "inside the Trash" rule.
   std::string trashStandardized;
   std::string trashResolved;
+  // The program's own folders besides its executable's: its data and its settings.
+  std::vector<std::string> ownFolders;
+  std::string ownBundle;
 };
+
+// Where the tables look: the places of one user.
+struct ProtectionPlaces {
+  // Both the home folder and the user database's home, resolved; either may be missing.
+  std::vector<std::string> homes;
+  std::string dataHome, configHome, cacheHome, stateHome;
+  std::string trash;
+  std::string userName;
+  std::vector<std::string> ownFolders;
+  std::string ownBundle;
+
+  static ProtectionPlaces ofThisProcess();
+};
+
+// Reads the user folder files and the store links found at these places.
+ProtectionTables buildProtectionTables(const ProtectionPlaces& places);
 
 const ProtectionTables& protectionTables();
 

@@ -1,6 +1,9 @@
 #include "cleanup/inspection.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include "core/locations.h"
 #include "support/review_fixture.h"
@@ -31,7 +34,47 @@ TEST(InspectTree, AGrantedRootIsInspectedButAGrantedHomeFolderIsProtected) {
   EXPECT_EQ(root->bytes, 3);
 
   GrantedPaths::shared().replace({homeFolder()});
-  EXPECT_EQ(failureOf(inspectTree(homeFolder(), granted.clock)), "This is one of your Mac's main folders.");
+  EXPECT_EQ(failureOf(inspectTree(homeFolder(), granted.clock)), "This is one of your computer's main folders.");
+}
+
+// A system folder bind-mounted into a granted folder, in a mount namespace of this test's own
+// where the kernel allows one, so that nothing outlives the test.
+class BindMount {
+ public:
+  BindMount(const std::string& source, const std::string& target) : target_(target) {
+    if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
+    mounted_ = ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  }
+  ~BindMount() {
+    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+
+ private:
+  std::string target_;
+  bool mounted_ = false;
+};
+
+TEST(InspectTree, AGrantStopsAtAFolderMountedInsideIt) {
+  if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root; run the tests as root to check this refusal";
+  test::FixtureTree system("system", test::testRoot());
+  system.file("cache/data.bin", "system data");
+  test::GrantedTree granted;
+  const std::string mountPoint = granted.tree.folder("Projects/mounted");
+  BindMount bind(system.path("cache"), mountPoint);
+  if (!bind.mounted()) GTEST_SKIP() << "this system refuses bind mounts";
+
+  const std::string sentence = "It's on another drive or folder mounted at \u201C" + mountPoint +
+                               "\u201D, which your folder access does not reach. Grant that folder itself to "
+                               "review items there.";
+  EXPECT_EQ(failureOf(inspectTree(mountPoint + "/data.bin", granted.clock)), sentence);
+  EXPECT_EQ(failureOf(inspectTree(mountPoint, granted.clock)), "This is a whole drive.");
+  EXPECT_EQ(failureOf(inspectTree(granted.tree.path("Projects"), granted.clock)), "This is a whole drive.")
+      << "a mount met inside a reviewed tree keeps its sentence";
+
+  GrantedPaths::shared().replace({granted.tree.root(), mountPoint});
+  EXPECT_EQ(failureOf(inspectTree(mountPoint + "/data.bin", granted.clock)), "(no failure)")
+      << "granting the mounted folder itself reaches it";
 }
 
 TEST(InspectTree, ARegularFileGivesOneEntry) {

@@ -18,7 +18,7 @@ TEST(CliProtect, PrintsEachPathsSentenceOrNotProtected) {
   std::string plain = tree.file("notes.txt");
   auto run = cli({"protect", homePath(), plain, homePath() + "/.ssh/id_rsa"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, homePath() + ": This is one of your Mac's main folders.\n" + plain + ": not protected\n" +
+  EXPECT_EQ(run.out, homePath() + ": This is one of your computer's main folders.\n" + plain + ": not protected\n" +
                          homePath() + "/.ssh/id_rsa: It's inside \u201C.ssh\u201D, which holds keys, passwords or "
                                       "version history.\n");
   EXPECT_EQ(run.err, "");

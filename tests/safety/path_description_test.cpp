@@ -44,8 +44,8 @@ TEST(DescribePath, FollowsTheStepsInOrder) {
   expectDescriptions({
       {home + "/.ssh/id_rsa", false, Verdict::keep,
        "Protected. It's inside \u201C.ssh\u201D, which holds keys, passwords or version history."},
-      {home + "/Downloads", true, Verdict::keep, "Protected. This is one of your Mac's main folders."},
-      {home, true, Verdict::keep, "Protected. This is one of your Mac's main folders."},
+      {home + "/Downloads", true, Verdict::keep, "Protected. This is one of your computer's main folders."},
+      {home, true, Verdict::keep, "Protected. This is one of your computer's main folders."},
       {downloads.path("app/node_modules"), true, Verdict::safe,
        "Recognized dependency folder. Reinstalling requires working package sources; local changes may be lost."},
       {downloads.path("deep/er/Installer.DMG"), false, Verdict::safe, kInstaller},

@@ -4,6 +4,7 @@
 
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "safety/protection_tables.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -11,8 +12,8 @@ namespace {
 
 using test::FixtureTree;
 
-const std::string kMain = "This is one of your Mac's main folders.";
-const std::string kSystem = "This belongs to macOS.";
+const std::string kMain = "This is one of your computer's main folders.";
+const std::string kSystem = "This belongs to the system.";
 const std::string kOutside = "It's outside your home folder and your drives.";
 const std::string kXcode = "Orvane won't remove Xcode or itself.";
 
@@ -51,6 +52,11 @@ TEST(Protection, MainFoldersInAnyLetterCase) {
       {"/boot", kMain},
       {trashFolder(), kMain},
       {home + "/Projects/..", kMain},
+      {home + "/Videos", kMain},
+      {home + "/Templates", kMain},
+      {home + "/.cache", kMain},
+      {databaseHomePath(), kMain},
+      {databaseHomePath() + "/Documents", kMain},
   });
 }
 
@@ -98,7 +104,103 @@ TEST(Protection, SystemPlacesAndEverythingOutsideTheAllowedAreas) {
       {"/Applications/Xcode-beta.app", kXcode},
       {"/Applications/Xcode", kXcode},
       {"/Applications/Other.app", std::nullopt},
+      {processHome(), kXcode},
+      {processHome() + "/Library/Logs/Orvane.log", kXcode},
+      {settingsFolder(), kXcode},
   });
+}
+
+// A fixture user: the real home (the user database's) inside a wrong $HOME one level up, with
+// its own user folders, a linked ~/.ssh and XDG folders set elsewhere.
+TEST(Protection, LinuxUserFoldersStoresAndOwnFoldersOfBothHomes) {
+  FixtureTree tree{"user"};
+  const std::string wrong = tree.root();
+  const std::string home = tree.path("ann");
+  tree.file("ann/.config/user-dirs.dirs",
+            "# written by xdg-user-dirs-update\n"
+            "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n"
+            "XDG_MUSIC_DIR=\"/srv/music\"\n"
+            "XDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\n"
+            "XDG_DESKTOP_DIR=\"$HOME\"\n"
+            "XDG_VIDEOS_DIR=relative\n");
+  tree.folder("vault");
+  tree.link("ann/.ssh", tree.path("vault"));
+  tree.folder("profiles");
+  tree.link("ann/.mozilla", tree.path("profiles"));
+  tree.folder("ann/.password-store");
+  const std::string data = tree.path("xdg/data");
+  const std::string config = tree.path("xdg/config");
+  ProtectionPlaces places{
+      .homes = {wrong, home},
+      .dataHome = data,
+      .configHome = config,
+      .cacheHome = tree.path("xdg/cache"),
+      .stateHome = tree.path("xdg/state"),
+      .trash = data + "/Trash",
+      .userName = "ann",
+      .ownFolders = {data + "/orvane", config + "/orvane"},
+      .ownBundle = home + "/apps/orvane",
+  };
+  const ProtectionTables tables = buildProtectionTables(places);
+  const struct {
+    std::string path;
+    std::optional<std::string> reason;
+  } cases[] = {
+      {home, kMain},
+      {home + "/Bilder", kMain},
+      {home + "/Dokumente", kMain},
+      {home + "/Templates", kMain},
+      {home + "/Videos", kMain},
+      {home + "/Pictures", kMain},
+      {home + "/Documents", kMain},
+      {wrong + "/Bilder", kMain},
+      {wrong + "/Documents", kMain},
+      {"/srv/music", kMain},
+      {home + "/.cache", kMain},
+      {home + "/.local/state", kMain},
+      {home + "/.var/app", kMain},
+      {home + "/snap", kMain},
+      {tree.path("xdg/cache"), kMain},
+      {tree.path("xdg/state"), kMain},
+      {"/media/ann", kMain},
+      {home + "/Bilder/2024/beach.jpg", std::nullopt},
+      {home + "/Desktop/notes.txt", std::nullopt},
+      {home + "/.local/share/keyrings/login.keyring", inside("keyrings")},
+      {home + "/.local/share/kwalletd", inside("kwalletd")},
+      {data + "/keyrings/login.keyring", inside("keyrings")},
+      {home + "/.password-store/mail.gpg", inside(".password-store")},
+      {home + "/.pki/nssdb", inside(".pki")},
+      {tree.path("profiles/default/cookies.sqlite"), inside(".mozilla")},
+      {home + "/.thunderbird/x", inside(".thunderbird")},
+      {home + "/.config/google-chrome/Default", inside("google-chrome")},
+      {config + "/chromium/Default", inside("chromium")},
+      {home + "/.config/BraveSoftware", inside("BraveSoftware")},
+      {home + "/.config/microsoft-edge/x", inside("microsoft-edge")},
+      {wrong + "/.pki", inside(".pki")},
+      {tree.path("vault/known_hosts"), inside(".ssh")},
+      {home + "/.ssh/config", inside(".ssh")},
+      {home + "/.password-storage", std::nullopt},
+      {home + "/work/.git-credentials", secret(".git-credentials")},
+      {home + "/.pgpass", secret(".pgpass")},
+      {data + "/Trash/files/old.txt", inside("Trash")},
+      {data + "/orvane", kXcode},
+      {data + "/orvane/Library/Logs/Orvane.log", kXcode},
+      {config + "/orvane/orvane.conf", kXcode},
+      {data + "/orvane-other/x", std::nullopt},
+      {home + "/.local/share/orvane-old", std::nullopt},
+      {home + "/apps/orvane/orvane-cli", kXcode},
+      {tree.path("elsewhere/x"), std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(protectionReason(pathForms(c.path), tables), c.reason) << c.path;
+}
+
+TEST(Protection, AHomeOfTheRootFolderAllowsNothing) {
+  ProtectionPlaces places;
+  places.homes = {"/", ""};
+  places.trash = "/nowhere/Trash";
+  const ProtectionTables tables = buildProtectionTables(places);
+  EXPECT_EQ(protectionReason(pathForms("/srv/www/site"), tables), kOutside);
+  EXPECT_EQ(protectionReason(pathForms("/Desktop"), tables), kOutside);
 }
 
 TEST(Protection, ALocationIsJudgedByWhereItsLinksLead) {
