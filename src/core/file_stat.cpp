@@ -29,6 +29,7 @@ FileStat toFileStat(const struct statx& s) {
   out.modified = {s.stx_mtime.tv_sec, s.stx_mtime.tv_nsec};
   out.changed = {s.stx_ctime.tv_sec, s.stx_ctime.tv_nsec};
   if (s.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) out.isMountRoot = (s.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  if (s.stx_mask & STATX_BTIME) out.born = FileTime{s.stx_btime.tv_sec, s.stx_btime.tv_nsec};
   return out;
 }
 
@@ -39,7 +40,7 @@ EntryType FileStat::type() const { return entryTypeOfMode(mode); }
 int readFileStat(int folder, const char* name, FileStat& out) {
   struct statx s;
   int flags = AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT | (name ? 0 : AT_EMPTY_PATH);
-  if (::statx(folder, name ? name : "", flags, STATX_BASIC_STATS, &s) != 0) return errno;
+  if (::statx(folder, name ? name : "", flags, STATX_BASIC_STATS | STATX_BTIME, &s) != 0) return errno;
   out = toFileStat(s);
   return 0;
 }

@@ -38,6 +38,8 @@ struct FileStat {
   FileTime changed;
   // Whether the entry is the root of a mounted file system; nothing when the kernel cannot say.
   std::optional<bool> isMountRoot;
+  // When the entry was created; nothing where the file system does not record it.
+  std::optional<FileTime> born;
 
   EntryType type() const;
 };

@@ -50,4 +50,45 @@ void appendUtf8(std::string& out, char32_t value) {
   }
 }
 
+std::u16string utf16WithEscapedBytes(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    char32_t value = byte;
+    std::size_t length = byte < 0x80 ? 1 : decodeUtf8(bytes, i, value);
+    if (length == 0) {
+      value = 0xDC00 + byte;
+      length = 1;
+    }
+    if (value >= 0x10000) {
+      out += static_cast<char16_t>(0xD800 + ((value - 0x10000) >> 10));
+      out += static_cast<char16_t>(0xDC00 + ((value - 0x10000) & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(value);
+    }
+    i += length;
+  }
+  return out;
+}
+
+std::string bytesOfEscapedUtf16(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char16_t unit = text[i];
+    if (unit >= 0xD800 && unit < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+      appendUtf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+      ++i;
+    } else if (unit >= 0xDC80 && unit < 0xDD00) {
+      out += static_cast<char>(unit - 0xDC00);
+    } else if (unit >= 0xD800 && unit < 0xE000) {
+      appendUtf8(out, 0xFFFD);  // a lone surrogate no byte was escaped to
+    } else {
+      appendUtf8(out, unit);
+    }
+  }
+  return out;
+}
+
 }  // namespace orvane

@@ -16,4 +16,9 @@ bool isValidUtf8(std::string_view text);
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t value);
 
+// Bytes as UTF-16 text where they are UTF-8; every other byte becomes the lone surrogate
+// U+DC00 + byte (the surrogate-escape convention). bytesOfEscapedUtf16 gives the bytes back.
+std::u16string utf16WithEscapedBytes(std::string_view bytes);
+std::string bytesOfEscapedUtf16(std::u16string_view text);
+
 }  // namespace orvane

@@ -1,9 +1,10 @@
 #pragma once
 
-// Persistent grants of folders: a small record of a folder's path, device and inode. It
-// resolves while the path still has that identity; a folder renamed within its parent is
-// found again by its inode (the bookmark is then stale and should be renewed); a deleted
-// folder does not resolve.
+// Persistent grants of folders: a small record of a folder's path, device, inode and birth
+// time. It resolves while the path still has that identity; a folder renamed within its parent
+// is found again by its inode and birth time (the bookmark is then stale and should be
+// renewed); a deleted folder does not resolve, even when a new folder receives its inode. Where
+// the file system keeps no birth time, only the unchanged path resolves.
 
 #include <optional>
 #include <string>

@@ -31,7 +31,7 @@ void Access::load() {
     working.erase(path);
     std::string renewed = data;
     if (bookmark->stale) renewed = createBookmark(bookmark->path).value_or(data);
-    working[standardized(bookmark->path)] = renewed;
+    working[bookmark->path] = renewed;
     restored.push_back(bookmark->path);
   }
   // Reloaded on every mount: an unchanged store is not rewritten and unchanged roots are not
@@ -48,31 +48,42 @@ void Access::setRoots(std::vector<std::string> roots) {
   if (changed) emit rootsChanged();
 }
 
-bool Access::add(const std::string& folder) {
-  const std::string path = standardized(folder);
-  if (GrantedPaths::shared().contains(path)) return true;
-  auto data = createBookmark(path);
-  if (!data) return false;
+GrantResult Access::add(const std::string& folder) {
+  using enum GrantResult::Outcome;
+  const std::string real = resolved(folder);
+  // Only the stored grants count: a folder granted for one run of the command line is not stored.
+  for (const auto& root : roots_)
+    if (isInside(real, root)) return {alreadyCovered, root};
+  auto data = createBookmark(real);
+  if (!data) return {notAFolder, real};
   auto bookmark = resolveBookmark(*data);
-  if (!bookmark) return false;
+  if (!bookmark) return {notAFolder, real};
   auto dictionary = stored();
-  dictionary[path] = *data;
-  settings_.writeDataMap(kKey, dictionary);
+  dictionary[bookmark->path] = *data;
+  if (!settings_.writeDataMap(kKey, dictionary)) return {notSaved, bookmark->path};
   auto roots = roots_;
   roots.push_back(bookmark->path);
   setRoots(std::move(roots));
-  return true;
+  return {granted, bookmark->path};
 }
 
-void Access::remove(const std::string& folder) {
-  const std::string path = standardized(folder);
+RemoveOutcome Access::remove(const std::string& folder) {
+  const std::string standard = standardized(folder);
+  const std::string real = resolved(folder);
   auto dictionary = stored();
-  dictionary.erase(path);
-  settings_.writeDataMap(kKey, dictionary);
+  const std::size_t before = dictionary.size();
+  std::erase_if(dictionary, [&](const auto& entry) {
+    if (entry.first == standard || entry.first == real) return true;
+    auto bookmark = resolveBookmark(entry.second);
+    return bookmark && bookmark->path == real;
+  });
+  if (dictionary.size() == before) return RemoveOutcome::notStored;
+  if (!settings_.writeDataMap(kKey, dictionary)) return RemoveOutcome::notSaved;
   std::vector<std::string> roots;
   for (const auto& root : roots_)
-    if (root != path) roots.push_back(root);
+    if (root != real && root != standard) roots.push_back(root);
   setRoots(std::move(roots));
+  return RemoveOutcome::removed;
 }
 
 std::optional<std::string> Access::choose(const std::string& startingAt, const std::string& message) {

@@ -14,6 +14,29 @@
 
 namespace orvane {
 
+// What `Access::add` did.
+struct GrantResult {
+  enum class Outcome {
+    granted,         // stored and granted
+    alreadyCovered,  // inside a granted folder already; nothing stored
+    notAFolder,      // missing, not a folder, or unreadable; nothing stored
+    notSaved,        // the settings could not be written; nothing granted
+  };
+  Outcome outcome = Outcome::notAFolder;
+  // The granted folder's real path (granted), or the granted folder that covers it.
+  std::string folder;
+
+  // Whether the folder is now covered by a grant.
+  explicit operator bool() const { return outcome == Outcome::granted || outcome == Outcome::alreadyCovered; }
+};
+
+// What `Access::remove` did.
+enum class RemoveOutcome {
+  removed,
+  notStored,  // no stored grant has this folder's path; nothing changed
+  notSaved,   // the settings could not be written; the grant stays
+};
+
 class Access final : public QObject {
   Q_OBJECT
 
@@ -27,8 +50,11 @@ class Access final : public QObject {
 
   void load();
   void setRoots(std::vector<std::string> roots);
-  bool add(const std::string& folder);
-  void remove(const std::string& folder);
+  // Grants and stores a folder under its real path (links resolved), so that a removal by
+  // either spelling finds it.
+  GrantResult add(const std::string& folder);
+  // Forgets every stored grant of the folder, by either spelling or by what its bookmark finds.
+  RemoveOutcome remove(const std::string& folder);
   std::optional<std::string> choose(const std::string& startingAt, const std::string& message);
   void requestHome();
 

@@ -21,6 +21,18 @@ std::optional<std::string> bytesOf(const QVariant& value) {
   return std::nullopt;
 }
 
+// Dictionary keys are paths: bytes that are not UTF-8 travel as lone surrogates, which a
+// QString holds and the settings file keeps, so every key comes back byte for byte.
+QString pathKey(const std::string& path) {
+  const std::u16string text = utf16WithEscapedBytes(path);
+  return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+
+std::string pathOfKey(const QString& key) {
+  return bytesOfEscapedUtf16(std::u16string_view(reinterpret_cast<const char16_t*>(key.utf16()),
+                                                 static_cast<std::size_t>(key.size())));
+}
+
 }  // namespace
 
 std::string settingsFilePath() { return appendComponent(settingsFolder(), "orvane.conf"); }
@@ -65,17 +77,18 @@ std::optional<std::map<std::string, std::string>> QtSettingsStore::readDataMap(c
   const QVariantMap stored = value.toMap();
   for (auto entry = stored.begin(); entry != stored.end(); ++entry) {
     if (entry.value().typeId() != QMetaType::QByteArray) return std::nullopt;
-    map[entry.key().toStdString()] = entry.value().toByteArray().toStdString();
+    map[pathOfKey(entry.key())] = entry.value().toByteArray().toStdString();
   }
   return map;
 }
 
-void QtSettingsStore::writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) {
+bool QtSettingsStore::writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) {
   QVariantMap stored;
   for (const auto& [name, data] : value)
-    stored.insert(QString::fromStdString(name), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+    stored.insert(pathKey(name), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
   settings_->setValue(keyOf(key), stored);
   settings_->sync();
+  return settings_->status() == QSettings::NoError;
 }
 
 std::optional<std::vector<std::string>> QtSettingsStore::readStringList(const std::string& key) const {

@@ -20,7 +20,7 @@ class QtSettingsStore final : public SettingsStore {
   void writeBool(const std::string& key, bool value) override;
   void writeDouble(const std::string& key, double value) override;
   std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const override;
-  void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override;
+  bool writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override;
   std::optional<std::vector<std::string>> readStringList(const std::string& key) const override;
   void writeStringList(const std::string& key, const std::vector<std::string>& value) override;
   std::optional<std::string> readString(const std::string& key) const override;

@@ -16,9 +16,10 @@ class SettingsStore {
   virtual std::optional<double> readDouble(const std::string& key) const = 0;
   virtual void writeBool(const std::string& key, bool value) = 0;
   virtual void writeDouble(const std::string& key, double value) = 0;
-  // A dictionary from text to bytes; nothing when it is not one, or holds anything but bytes.
+  // A dictionary from byte strings (paths, kept exactly) to bytes; nothing when it is not one,
+  // or holds anything but bytes. Writing tells whether the value reached the store.
   virtual std::optional<std::map<std::string, std::string>> readDataMap(const std::string& key) const = 0;
-  virtual void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) = 0;
+  virtual bool writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) = 0;
   // A list of byte strings (paths); nothing when the value is not one.
   virtual std::optional<std::vector<std::string>> readStringList(const std::string& key) const = 0;
   virtual void writeStringList(const std::string& key, const std::vector<std::string>& value) = 0;

@@ -237,6 +237,39 @@ TEST(CliGrants, AreStoredForTheDesktopProgramButGrantOptionsAreNot) {
   EXPECT_EQ(cli({"grants"}).out, "No folders are granted.\n");
 }
 
+TEST(CliGrants, AddAndRemoveSayWhatTheyDidAndExitByIt) {
+  test::FixtureTree tree;
+  const std::string home = tree.folder("home");
+  const std::string inner = tree.folder("home/Projects");
+  const std::string odd = tree.folder("caf\xE9");
+  tree.link("linked", "home");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::optional<std::string> out;  // nothing: how a name that is not UTF-8 shows is not this test's
+  } steps[] = {
+      {{"grants", "add", tree.path("linked")}, 0, "Granted " + home + "\n"},
+      {{"grants", "add", inner}, 0,
+       inner + " is already covered by the granted folder " + home + "; nothing stored\n"},
+      {{"grants", "remove", inner}, 1, inner + " is not a stored grant; nothing removed\n"},
+      {{"grants", "add", odd}, 0, std::nullopt},
+      {{"grants", "add", tree.folder("caf\xE8")}, 0, std::nullopt},
+      {{"grants", "remove", odd}, 0, std::nullopt},
+      {{"grants", "remove", odd}, 1, std::nullopt},
+      {{"grants", "remove", tree.path("caf\xE8")}, 0, std::nullopt},
+      {{"grants", "remove", home}, 0, "Removed " + home + "\n"},
+      {{"grants", "remove", tree.path("linked")}, 1, tree.path("linked") + " is not a stored grant; nothing removed\n"},
+      {{"grants"}, 0, "No folders are granted.\n"},
+  };
+  for (const auto& step : steps) {
+    auto run = cli(step.arguments);
+    EXPECT_EQ(run.status, step.status) << step.arguments.back() << run.out;
+    if (step.out) {
+      EXPECT_EQ(run.out, *step.out) << step.arguments.back();
+    }
+  }
+}
+
 TEST(CliLog, IsEmptyBeforeAnythingHappened) {
   auto run = cli({"log"});
   EXPECT_EQ(run.status, 0);

@@ -42,13 +42,25 @@ TEST(QtSettingsStore, ADamagedFileReadsUnreadableValuesAsAbsentAndKeepsTheRest) 
 TEST(QtSettingsStore, KeepsDictionariesOfBytesAndRefusesAnythingElse) {
   test::FixtureTree tree;
   const std::string file = tree.path("orvane.conf");
-  const std::map<std::string, std::string> bookmarks{{"/home/a/Projects", std::string("data\0\xFF\n", 7)}};
-  QtSettingsStore(file).writeDataMap("securityScopedBookmarks", bookmarks);
+  // Keys are paths: those that are not UTF-8 stay distinct and exact.
+  const std::map<std::string, std::string> bookmarks{{"/home/a/Projects", std::string("data\0\xFF\n", 7)},
+                                                     {"/home/a/caf\xE9", "1"},
+                                                     {"/home/a/caf\xE8", "2"},
+                                                     {"/home/a/caf\xC3\xA9 \xF0\x9F\x93\x81", "3"},
+                                                     {"/home/a/\xED\xB3\xA9", "4"}};
+  EXPECT_TRUE(QtSettingsStore(file).writeDataMap("securityScopedBookmarks", bookmarks));
   EXPECT_EQ(QtSettingsStore(file).readDataMap("securityScopedBookmarks"), bookmarks);
   QtSettingsStore store(file);
   store.writeDouble("securityScopedBookmarks", 3);
   EXPECT_EQ(store.readDataMap("securityScopedBookmarks"), std::nullopt);
   EXPECT_EQ(store.readDataMap("missing"), std::nullopt);
+}
+
+TEST(QtSettingsStore, SaysWhenADictionaryCannotBeWritten) {
+  test::FixtureTree tree;
+  // A folder where the file should be: not writable even for root.
+  QtSettingsStore store(tree.folder("orvane.conf"));
+  EXPECT_FALSE(store.writeDataMap("securityScopedBookmarks", {{"/home/a", "x"}}));
 }
 
 TEST(QtSettingsStore, KeepsPathListsByteForByte) {

@@ -35,10 +35,12 @@ class MemorySettings final : public SettingsStore {
     auto found = maps.find(key);
     return found == maps.end() ? std::nullopt : std::optional(found->second);
   }
-  void writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override {
+  bool writeDataMap(const std::string& key, const std::map<std::string, std::string>& value) override {
     ++writes;
+    if (!writable) return false;
     damaged.erase(key);
     maps[key] = value;
+    return true;
   }
 
   std::optional<std::vector<std::string>> readStringList(const std::string& key) const override {
@@ -64,6 +66,7 @@ class MemorySettings final : public SettingsStore {
   std::map<std::string, std::vector<std::string>> lists;
   std::set<std::string> damaged;  // keys whose stored value is not a dictionary of bytes
   int writes = 0;                 // every write, changed or not
+  bool writable = true;           // false: dictionaries are refused, as a read-only file would
 };
 
 // Accepts (or refuses) every request at once and remembers it.
