@@ -1,5 +1,6 @@
 #include "buildfiles/build_location_scanner.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -15,10 +16,16 @@
 namespace orvane {
 namespace {
 
-// Never entered and never reported.
-constexpr std::array<std::string_view, 14> kSkipNames{
+// Never entered and never reported; on Linux also application sandboxes and caches, and
+// (below) trash folders and editor and desktop extensions.
+constexpr std::array<std::string_view, 18> kSkipNames{
     ".git", ".Trashes", ".Trash", ".Spotlight-V100", ".fseventsd", "System Volume Information", ".TemporaryItems",
-    ".DocumentRevisions-V100", "Library", "Applications", ".ssh", ".gnupg", "private_keys", ".secrets"};
+    ".DocumentRevisions-V100", "Library", "Applications", ".ssh", ".gnupg", "private_keys", ".secrets",
+    ".var", "snap", ".cache", ".vscode-server"};
+
+// Folders skipped by the end of their path, with a "/" before it.
+constexpr std::array<std::string_view, 4> kSkipPathEnds{"/.local/share/Trash", "/.vscode/extensions",
+                                                        "/.local/share/gnome-shell/extensions", "/.config/coc"};
 
 // Not entered when the matcher does not recognise them.
 constexpr std::array<std::string_view, 14> kBuildFolderNames{
@@ -32,6 +39,13 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
   for (auto candidate : names)
     if (name == candidate) return true;
   return false;
+}
+
+bool isSkipped(const EnumeratedEntry& entry) {
+  if (isOneOf(entry.name, kSkipNames) || entry.name.starts_with("._") || isTopDirectoryTrashName(entry.name))
+    return true;
+  return std::any_of(kSkipPathEnds.begin(), kSkipPathEnds.end(),
+                     [&entry](std::string_view end) { return entry.path.ends_with(end); });
 }
 
 class Scan {
@@ -74,7 +88,7 @@ class Scan {
       result_.issues.push_back("Search limit reached in " + location_ + ". Choose a smaller folder.");
       return Visit::stop;
     }
-    if (isOneOf(entry.name, kSkipNames) || entry.name.starts_with("._")) return Visit::skipDescendants;
+    if (isSkipped(entry)) return Visit::skipDescendants;
     if (entry.level >= options_.limits.level) {
       addCappedIssue("Depth limit: " + entry.path);
       return Visit::skipDescendants;

@@ -17,14 +17,13 @@ std::string looksLikeSecret(std::string_view name) {
 }
 }  // namespace sentences
 
-namespace {
-
-// A top-directory trash of another drive: ".Trash-" followed by the user's number.
 bool isTopDirectoryTrashName(std::string_view name) {
   constexpr std::string_view prefix = ".trash-";
   if (name.size() <= prefix.size() || !equalsLowerCased(name.substr(0, prefix.size()), prefix)) return false;
   return std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
+
+namespace {
 
 // The first component of `path` that marks a protected subtree: a sensitive folder name, a
 // top-directory trash, or the home trash folder when the path lies inside it.

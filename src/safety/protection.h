@@ -25,6 +25,9 @@ struct ProtectionTables;
 std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables,
                                             VolumeFact volume = VolumeFact::ask);
 
+// A drive's own trash folder: ".Trash-" followed by a user's number, in any letter case.
+bool isTopDirectoryTrashName(std::string_view name);
+
 // The volume fact of metadata read from the resolved location.
 VolumeFact volumeFact(const std::optional<bool>& isMountRoot);
 

@@ -61,6 +61,22 @@ TEST_F(Scanner, FindsRecognisedFoldersAndArchivesWithoutEnteringThem) {
   }
 }
 
+TEST_F(Scanner, NeverEntersTrashApplicationDataOrExtensions) {
+  const char* skipped[] = {".local/share/Trash/files/x", ".Trash-1000/files/x", ".var/app/org.example/data",
+                           "snap/code/common", ".cache/yarn/v6", ".vscode/extensions/ms.python",
+                           ".vscode-server/extensions/a", ".local/share/gnome-shell/extensions/b@c", ".config/coc/d"};
+  for (const char* place : skipped) {
+    tree.file(std::string("home/") + place + "/package.json");
+    tree.folder(std::string("home/") + place + "/node_modules/dep");
+  }
+  tree.file("home/.local/share/app/package.json");
+  tree.folder("home/.local/share/app/node_modules");
+  tree.file("home/.vscode/settings/package.json");
+  tree.folder("home/.vscode/settings/node_modules");
+  EXPECT_EQ(found(scan("home")),
+            (std::set<std::string>{"home/.local/share/app/node_modules", "home/.vscode/settings/node_modules"}));
+}
+
 TEST_F(Scanner, ALocationThatIsItselfRecognisedIsOneFindingWithoutAWalk) {
   tree.file("app/package.json");
   tree.folder("app/node_modules/x/node_modules");
