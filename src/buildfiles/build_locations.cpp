@@ -32,7 +32,7 @@ std::vector<std::string> defaultBuildLocations(const VolumeHost& volumes) {
   for (auto& root : granted.paths())
     if (root != homePath()) addOnce(locations, std::move(root));
   for (const char* relative : kProjectFolders) {
-    std::string folder = appendComponent(homeFolder(), relative);
+    std::string folder = appendComponent(homePath(), relative);
     if (granted.contains(folder) && existence(folder).isDirectory) addOnce(locations, std::move(folder));
   }
   return locations;

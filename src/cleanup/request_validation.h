@@ -25,7 +25,7 @@ inline constexpr std::string_view ownerManaged = "This category requires managem
 inline constexpr std::string_view closeDevelopmentApps = "Close development apps before reviewing these caches.";
 inline constexpr std::string_view categoryMismatch = "The item no longer matches the selected cache category.";
 inline constexpr std::string_view personalData =
-    "This item is classified as personal or protected data. Manage it in Finder or its owning app.";
+    "This item is classified as personal or protected data. Manage it in your file manager or its owning app.";
 std::string closeMediaApp(std::string_view name);
 }  // namespace sentences
 

@@ -9,6 +9,7 @@
 #include "core/byte_text.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
+#include "core/locations.h"
 #include "core/paths.h"
 #include "core/shown_path.h"
 #include "services/access.h"
@@ -79,11 +80,11 @@ std::vector<std::string> plainArguments(const Arguments& arguments) {
 }
 
 std::string absolutePath(const std::string& argument) {
-  if (argument.starts_with('/')) return standardized(argument);
+  if (argument.starts_with('/')) return onRealHome(standardized(argument));
   char* current = ::getcwd(nullptr, 0);
   const std::string folder = current ? current : "/";
   std::free(current);
-  return standardized(appendComponent(folder, argument));
+  return onRealHome(standardized(appendComponent(folder, argument)));
 }
 
 int usageError(std::ostream& err, const std::string& message) {

@@ -44,7 +44,8 @@ inline constexpr int kUsageError = 2;
 int usageError(std::ostream& err, const std::string& message);
 inline int usageError(Context& context, const std::string& message) { return usageError(context.err, message); }
 
-// A path argument made absolute (against the working folder) and standardized.
+// A path argument made absolute (against the working folder) and standardized; below the
+// home folder it is spelled from the home's real path.
 std::string absolutePath(const std::string& argument);
 
 }  // namespace orvane::cli

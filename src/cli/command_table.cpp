@@ -59,7 +59,7 @@ const std::vector<OptionSpec>& globalOptions() {
 const std::vector<CommandSpec>& commandTable() {
   static const std::vector<CommandSpec> table{
       {"drives", drivesCommand, {{"drives", "the drive list: name, path, free, total"}},
-       "usage: orvane-cli drives\n\nThe home folder's drive (\"This Mac\") and every attached drive Orvane can\n"
+       "usage: orvane-cli drives\n\nThe home folder's drive (\"This Computer\") and every attached drive Orvane can\n"
        "clean, with free and total space.\n",
        WordKind::none, {}, false},
       {"describe", describeCommand, {{"describe PATH...", "each path's verdict and explanation"}},

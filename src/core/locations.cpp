@@ -95,6 +95,11 @@ const std::string& settingsFolder() {
   return folder;
 }
 
+std::string onRealHome(std::string_view path) {
+  if (homeFolder() == homePath() || !isInside(path, homeFolder())) return std::string(path);
+  return homePath() + std::string(path.substr(homeFolder().size()));
+}
+
 std::string withRealParent(std::string_view folder) {
   const std::string standard = standardized(folder);
   if (standard == "/") return standard;

@@ -29,6 +29,9 @@ const std::string& cacheHome();
 const std::string& stateHome();
 // The program's settings folder, $XDG_CONFIG_HOME/orvane.
 const std::string& settingsFolder();
+// A path below the home folder spelled from homePath, so that a home reached through a link
+// (a linked /home, say) is not taken for a redirection; any other path as it is.
+std::string onRealHome(std::string_view path);
 // A folder with every link above it replaced by its target, its own last component kept: a
 // location that is itself a link still shows as one.
 std::string withRealParent(std::string_view folder);

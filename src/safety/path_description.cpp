@@ -40,7 +40,8 @@ Info describePath(const std::string& path, bool isDirectory) {
   }
 
   const std::string ext = lowerCased(pathExtension(lastComponent(path)));
-  const std::string& home = homeFolder();
+  // Paths below a home reached through a link may come spelled either way.
+  const std::string home = isInside(path, homeFolder()) ? homeFolder() : homePath();
   const std::string_view rel = std::string_view(path).starts_with(home) ? std::string_view(path).substr(home.size())
                                                                          : std::string_view(path);
 

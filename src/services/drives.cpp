@@ -99,7 +99,7 @@ std::vector<std::string> externalVolumes(const VolumeHost& host) {
 }
 
 std::vector<Drive> currentDrives(const VolumeHost& host) {
-  std::vector<Drive> drives{Drive{"This Mac", homeFolder(), capacityOf(host, processHome()), true}};
+  std::vector<Drive> drives{Drive{"This Computer", homeFolder(), capacityOf(host, processHome()), true}};
   for (const auto& volume : externalVolumes(host))
     drives.push_back(Drive{std::string(lastComponent(volume)), volume, capacityOf(host, volume), false});
   return drives;

@@ -24,7 +24,7 @@ bool mayBeExternalDrive(const VolumeHost& host, const MountEntry& mount);
 // writable and at least 8,000,000,000 bytes; in the mount table's order.
 std::vector<std::string> externalVolumes(const VolumeHost& host);
 
-// "This Mac" (the home folder's drive) first, then one drive per external volume.
+// "This Computer" (the home folder's drive) first, then one drive per external volume.
 std::vector<Drive> currentDrives(const VolumeHost& host);
 
 // "250 GB", "42.3 GB", "1234 GB".

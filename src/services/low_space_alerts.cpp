@@ -23,7 +23,7 @@ void checkLowSpace(const std::vector<Drive>& drives, SettingsStore& settings, No
     const std::string key = lastAlertKey(drive);
     const double last = settings.readDouble(key).value_or(0);
     if (!(secondsSinceEpoch(clock.now()) - last > kAlertWindowSeconds)) continue;
-    const std::string name = drive.isMac ? "Your Mac" : drive.name;
+    const std::string name = drive.isMac ? "Your Computer" : drive.name;
     NotificationRequest request{key, name + " is almost full",
                                 "Only " + byteText(drive.info.free) + " left. Open Orvane to review storage.", true};
     notifications.add(request, [&settings, &clock, key](const std::optional<std::string>& error) {

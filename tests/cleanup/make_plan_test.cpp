@@ -42,7 +42,7 @@ TEST_F(MakePlan, ReviewsEachRequestOrBlocksItWithItsReasonInOrder) {
   EXPECT_EQ(result->blocked[0].path, "Some category");
   EXPECT_EQ(result->blocked[1].path, tree.path("project"));
   EXPECT_EQ(result->blocked[1].reason,
-            "This item is classified as personal or protected data. Manage it in Finder or its owning app.");
+            "This item is classified as personal or protected data. Manage it in your file manager or its owning app.");
   EXPECT_EQ(result->blocked[2].path, tree.path("odd"));
   EXPECT_EQ(result->blocked[2].reason, "Contains a special filesystem item: pipe.");
 }

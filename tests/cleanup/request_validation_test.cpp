@@ -115,7 +115,7 @@ TEST_F(RequestValidation, ManualRequestsRefuseWhatIsDescribedAsKept) {
   tree.file("project/Package.swift");
   tree.file("notes.txt");
   EXPECT_EQ(check({tree.path("project"), tree.root(), ManualRule{}}),
-            "This item is classified as personal or protected data. Manage it in Finder or its owning app.");
+            "This item is classified as personal or protected data. Manage it in your file manager or its owning app.");
   EXPECT_EQ(check({tree.path("notes.txt"), tree.root(), ManualRule{}}), kValid);
   EXPECT_EQ(check({tree.path("missing"), tree.root(), ManualRule{}}), kValid);
 }

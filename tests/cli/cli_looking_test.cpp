@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <filesystem>
 #include <map>
 
 #include "cli/cli_run.h"
@@ -26,12 +27,12 @@ TEST(CliDrives, ListsTheHomeDriveInTextAndJson) {
   auto run = cli({"drives"});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(run.out.starts_with("NAME")) << run.out;
-  EXPECT_NE(run.out.find("This Mac  " + homeFolder()), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("This Computer  " + homeFolder()), std::string::npos) << run.out;
 
   auto json = jsonOf(cli({"--json", "drives"}));
   ASSERT_FALSE(json["drives"].toArray().isEmpty());
   const QJsonObject first = json["drives"].toArray()[0].toObject();
-  EXPECT_EQ(text(first["name"]), "This Mac");
+  EXPECT_EQ(text(first["name"]), "This Computer");
   EXPECT_EQ(text(first["path"]), homeFolder());
   EXPECT_GT(first["total"].toInteger(), 0);
   EXPECT_LE(first["free"].toInteger(), first["total"].toInteger());
@@ -71,7 +72,9 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
   for (const auto& row : granted["caches"].toArray()) {
     const QJsonObject category = row.toObject();
     EXPECT_TRUE(category["issue"].isNull()) << text(category["id"]);
-    if (text(category["id"]) == "derived") EXPECT_GE(category["size"].toInteger(), 50'000);
+    if (text(category["id"]) == "derived") {
+      EXPECT_GE(category["size"].toInteger(), 50'000);
+    }
     else EXPECT_EQ(category["size"].toInteger(), 0) << text(category["id"]);
   }
   auto run = cli({"--grant", homeFolder(), "caches"});
@@ -104,6 +107,35 @@ TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   EXPECT_LT(sizes["thumbnails"], 200'000) << run.out;
   EXPECT_GE(sizes["dotcache"], 20'000) << "the thumbnails inside are not counted twice";
   EXPECT_LT(sizes["dotcache"], 70'000) << run.out;
+}
+
+// A home reached through a link (a linked /home is common): only a location that is itself a
+// link counts as redirected.
+TEST(CliLinkedHome, QuickCleanAndScanWork) {
+  test::FixtureTree real("real-home", test::testRoot());
+  real.file("Library/Developer/Xcode/DerivedData/App-x/blob", std::string(50'000, 'x'));
+  javaScriptProject(real, "Projects/site", 2'000'000);
+  real.folder(".cache");
+  const std::string linked = test::testRoot() + "/linked-home";
+  std::filesystem::create_symlink(real.root(), linked);
+  auto runAs = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"-u", "XDG_CACHE_HOME", "HOME=" + linked, "/usr/bin/faketime", "-f", "+1h",
+                                         ORVANE_CLI_PATH, "--grant", linked, "--json"});
+    return jsonOf(test::runProgram("/usr/bin/env", arguments));
+  };
+
+  for (const auto& row : runAs({"caches"})["caches"].toArray()) {
+    const QJsonObject category = row.toObject();
+    EXPECT_TRUE(category["issue"].isNull()) << text(category["id"]) << ": " << text(category["issue"]);
+    if (text(category["id"]) == "derived") {
+      EXPECT_GE(category["size"].toInteger(), 50'000);
+    }
+  }
+  auto scan = runAs({"scan", linked + "/Projects"});
+  EXPECT_TRUE(scan["issues"].toArray().isEmpty()) << text(scan["issues"].toArray()[0]);
+  ASSERT_EQ(scan["findings"].toArray().size(), 1);
+  EXPECT_EQ(text(scan["findings"].toArray()[0].toObject()["path"]), real.path("Projects/site/node_modules"));
+  std::filesystem::remove(linked);  // test scaffolding: the link this test made
 }
 
 TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/locations.h"
+#include "core/paths.h"
 #include "support/fixture_tree.h"
 #include "support/run_program.h"
 
@@ -22,6 +23,17 @@ TEST(CliProtect, PrintsEachPathsSentenceOrNotProtected) {
                          homePath() + "/.ssh/id_rsa: It's inside \u201C.ssh\u201D, which holds keys, passwords or "
                                       "version history.\n");
   EXPECT_EQ(run.err, "");
+}
+
+TEST(CliProtect, SpeaksOfTheSystemAndKeepsTheRealHomeUnderAWrongHome) {
+  EXPECT_EQ(cli({"protect", "/usr/bin"}).out, "/usr/bin: This belongs to the system.\n");
+  const std::string realHome = databaseHomePath();
+  if (realHome.empty()) GTEST_SKIP() << "this user has no home in the user database";
+  const std::string documents = realHome + "/Documents";
+  for (const std::string& wrongHome : {std::string("/"), std::string(parentPath(realHome)), std::string("relative")}) {
+    auto run = runProgram("/usr/bin/env", {"HOME=" + wrongHome, ORVANE_CLI_PATH, "protect", documents});
+    EXPECT_EQ(run.out, documents + ": This is one of your computer's main folders.\n") << "HOME=" << wrongHome;
+  }
 }
 
 TEST(CliProtect, ShowsControlCharactersInNamesAsEscapes) {

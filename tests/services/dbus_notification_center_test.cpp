@@ -76,7 +76,7 @@ TEST_F(DBusNotifications, SendsTheRequestAndReplacesTheAlertShownForTheSameIdent
   ASSERT_TRUE(server.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
   DBusNotificationCenter center(bus.connect(QStringLiteral("client")));
-  NotificationRequest request{"lastLowSpaceAlert-This Mac", "Your Mac is almost full", "Only 1 GB left.", true};
+  NotificationRequest request{"lastLowSpaceAlert-This Computer", "Your Computer is almost full", "Only 1 GB left.", true};
   EXPECT_EQ(post(center, request), std::nullopt);
   EXPECT_EQ(post(center, request), std::nullopt);
   request.identifier = "lastLowSpaceAlert-Stick";
@@ -85,7 +85,7 @@ TEST_F(DBusNotifications, SendsTheRequestAndReplacesTheAlertShownForTheSameIdent
   ASSERT_EQ(recorder.calls.size(), 3u);
   EXPECT_EQ(recorder.calls[0].app, "Orvane");
   EXPECT_EQ(recorder.calls[0].replaces, 0u);
-  EXPECT_EQ(recorder.calls[0].summary, "Your Mac is almost full");
+  EXPECT_EQ(recorder.calls[0].summary, "Your Computer is almost full");
   EXPECT_EQ(recorder.calls[0].body, "Only 1 GB left.");
   EXPECT_EQ(recorder.calls[0].timeout, -1);
   EXPECT_EQ(recorder.calls[0].hints.value("sound-name").toString(), "message-new-instant");

@@ -58,7 +58,7 @@ TEST(Drives, ListOnlyLocalWritableAttachedDrivesOfAtLeastEightGigabytes) {
   host.capacities[processHome()] = {100, 1'000'000'000'000, std::int64_t{0}};
   auto drives = currentDrives(host);
   ASSERT_EQ(drives.size(), 4u);
-  EXPECT_EQ(drives[0].name, "This Mac");
+  EXPECT_EQ(drives[0].name, "This Computer");
   EXPECT_EQ(drives[0].url, homeFolder());
   EXPECT_TRUE(drives[0].isMac);
   EXPECT_EQ(drives[0].info.free, 100) << "no space for important usage falls back to the available space";

@@ -33,13 +33,13 @@ TEST_F(LowSpace, AbsoluteAndRatioThresholds) {
             (std::vector<std::string>{"A is almost full", "C is almost full"}));
 }
 
-TEST_F(LowSpace, TheMacIsYourMacAndKeepsItsTimeUnderThisMac) {
-  check({drive("This Mac", 1'000'000'000, 500'000'000'000, true)});
+TEST_F(LowSpace, TheHomeDriveIsYourComputerAndKeepsItsTimeUnderThisComputer) {
+  check({drive("This Computer", 1'000'000'000, 500'000'000'000, true)});
   ASSERT_EQ(notifications.posted.size(), 1u);
-  EXPECT_EQ(notifications.posted[0].title, "Your Mac is almost full");
+  EXPECT_EQ(notifications.posted[0].title, "Your Computer is almost full");
   EXPECT_EQ(notifications.posted[0].body, "Only 1 GB left. Open Orvane to review storage.");
-  EXPECT_EQ(notifications.posted[0].identifier, "lastLowSpaceAlert-This Mac");
-  EXPECT_EQ(settings.doubles.at("lastLowSpaceAlert-This Mac"), 1'800'000'000.0);
+  EXPECT_EQ(notifications.posted[0].identifier, "lastLowSpaceAlert-This Computer");
+  EXPECT_EQ(settings.doubles.at("lastLowSpaceAlert-This Computer"), 1'800'000'000.0);
 }
 
 TEST_F(LowSpace, AtMostOneAlertPerDriveNameEveryTwelveHours) {

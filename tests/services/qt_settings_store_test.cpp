@@ -17,11 +17,11 @@ TEST(QtSettingsStore, LivesInTheConfigFolderAndKeepsValues) {
   {
     QtSettingsStore store(file);
     store.writeBool("lowSpaceNotifications", true);
-    store.writeDouble("lastLowSpaceAlert-This Mac", 1800000000.5);
+    store.writeDouble("lastLowSpaceAlert-This Computer", 1800000000.5);
   }
   QtSettingsStore again(file);
   EXPECT_EQ(again.readBool("lowSpaceNotifications"), true);
-  EXPECT_EQ(again.readDouble("lastLowSpaceAlert-This Mac"), 1800000000.5);
+  EXPECT_EQ(again.readDouble("lastLowSpaceAlert-This Computer"), 1800000000.5);
   EXPECT_EQ(again.readBool("missing"), std::nullopt);
 }
 
