@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/file_descriptor.h"
+
 namespace orvane {
 namespace {
 
@@ -86,6 +88,32 @@ Result<FileStat> Directory::statChild(std::string_view name) const {
   FileStat stat;
   if (int error = readFileStat(fd_, terminated(name).c_str(), stat)) return FsError::fromErrno(error);
   return stat;
+}
+
+Result<std::string> Directory::readFileStart(std::string_view name, std::size_t limit) const {
+  const std::string child = terminated(name);
+  auto before = statChild(child);
+  if (!before) return before.error();
+  if (before->type() != EntryType::regular) return FsError::fromErrno(EINVAL);
+  int fd = ::openat(fd_, child.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return FsError::fromErrno(errno);
+  FileDescriptor file{fd};
+  // The entry may have been swapped between the check and the open.
+  FileStat opened;
+  if (int error = readFileStat(file.fd, nullptr, opened)) return FsError::fromErrno(error);
+  if (opened.type() != EntryType::regular || opened.device != before->device || opened.inode != before->inode)
+    return FsError::fromErrno(EINVAL);
+  std::string content(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    ssize_t n = ::read(file.fd, content.data() + filled, limit - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return FsError::fromErrno(errno);
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  content.resize(filled);
+  return content;
 }
 
 Result<std::string> Directory::linkTarget(std::string_view name) const {

@@ -38,6 +38,9 @@ class Directory {
   Result<FileStat> stat() const;
   Result<FileStat> statChild(std::string_view name) const;
   Result<std::string> linkTarget(std::string_view name) const;
+  // At most `limit` bytes from the start of a regular file inside. Never follows a link and
+  // never opens anything but a regular file (a fifo or a device could block or act on open).
+  Result<std::string> readFileStart(std::string_view name, std::size_t limit) const;
 
   int descriptor() const { return fd_; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/directory.h"
 #include "core/paths.h"
 #include "core/text_case.h"
 #include "safety/build_rules.h"
@@ -21,23 +22,24 @@ bool anyEndsWith(const NameSet& names, std::string_view suffix) {
   return std::any_of(names.begin(), names.end(), [suffix](const std::string& name) { return name.ends_with(suffix); });
 }
 
-bool holds(SiblingCondition condition, const NameSet& siblings) {
-  auto has = [&siblings](const char* name) { return siblings.contains(name); };
-  const bool js = has("package.json");
-  const bool gradle = has("build.gradle") || has("build.gradle.kts");
-  switch (condition) {
-    case SiblingCondition::js: return js;
-    case SiblingCondition::podfile: return has("Podfile");
-    case SiblingCondition::packageSwift: return has("Package.swift");
-    case SiblingCondition::gradle: return gradle;
-    case SiblingCondition::gradleProject:
-      return gradle || has("gradlew") || has("settings.gradle") || has("settings.gradle.kts");
-    case SiblingCondition::xcode:
-      return anyEndsWith(siblings, ".xcodeproj") || anyEndsWith(siblings, ".xcworkspace") || has("Package.swift");
-    case SiblingCondition::jsOrAppJson: return js || has("app.json");
-    case SiblingCondition::none: return false;
-  }
+bool holds(const SiblingCondition& condition, const NameSet& siblings) {
+  for (auto name : condition.names)
+    if (!name.empty() && siblings.contains(std::string(name))) return true;
+  for (auto suffix : condition.suffixes)
+    if (!suffix.empty() && anyEndsWith(siblings, suffix)) return true;
   return false;
+}
+
+bool isNamed(const BuildRuleRow& rule, std::string_view name) {
+  return !name.empty() && std::find(rule.folderNames.begin(), rule.folderNames.end(), name) != rule.folderNames.end();
+}
+
+// The tag is read only inside the folder itself, never through a link, and only its signature's length.
+bool tagsItselfAsCache(const std::string& folder) {
+  auto directory = Directory::open(folder, Directory::FinalLink::refuse);
+  if (!directory) return false;
+  auto start = directory->readFileStart(kCacheTagName, kCacheTagSignature.size());
+  return start && start.value() == kCacheTagSignature;
 }
 
 BuildMatch matchOf(const BuildRuleRow& row) { return BuildMatch{std::string(row.kind), row.verdict, std::string(row.what)}; }
@@ -71,7 +73,8 @@ std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const Name
   if (lowerCased(name).find("deriveddata") != std::string::npos && looksLikeDerivedData(folder))
     return matchOf(kDerivedDataRule);
   for (const auto& rule : kBuildRules)
-    if (name == rule.folderName && holds(rule.condition, *siblingNames)) return matchOf(rule);
+    if (isNamed(rule, name) && holds(rule.condition, *siblingNames)) return matchOf(rule);
+  if (tagsItselfAsCache(folder)) return matchOf(kTaggedCacheRule);
   return std::nullopt;
 }
 

@@ -16,7 +16,8 @@ struct BuildMatch {
 };
 
 // Whether a folder is recognised build output or a dependency folder, from its name and the
-// names beside it (listed from its parent when not given). Safe from any thread.
+// names beside it (listed from its parent when not given); failing those, whether it tags
+// itself as a cache. Safe from any thread.
 std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames = nullptr);
 
 // Xcode derived data: a marker inside, or inside one of its first twelve non-hidden children.

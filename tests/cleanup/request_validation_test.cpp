@@ -1,6 +1,7 @@
 #include "cleanup/request_validation.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "cleanup/running_app_guard.h"
 #include "core/file_system.h"
@@ -72,6 +73,30 @@ TEST_F(RequestValidation, BuildRequestsNeedTheSameRuleAndNoDevelopmentAppRunning
             "The item no longer matches the reviewed build rule.");
   EXPECT_EQ(check({tree.path("lib/node_modules"), tree.root(), BuildRule{"JavaScript libraries"}}),
             "The item no longer matches the reviewed build rule.");
+}
+
+TEST_F(RequestValidation, ARequestFromATaggedOrLinuxBuildFolderHoldsOnlyWhileTheSameKindComesBack) {
+  const std::string signature = "Signature: 8a477f597d28d172789f06886806bc55";
+  FixtureTree tree;
+  std::string cargo = tree.file("rust/Cargo.toml");
+  tree.file("rust/target/debug/app");
+  std::string tag = tree.file("cache/CACHEDIR.TAG", signature);
+  const CleanupRequest target{tree.path("rust/target"), tree.path("rust"), BuildRule{"Rust build output"}};
+  const CleanupRequest tagged{tree.path("cache"), tree.root(), BuildRule{"Tagged cache"}};
+  const std::string changed = "The item no longer matches the reviewed build rule.";
+  EXPECT_EQ(check(target), kValid);
+  EXPECT_EQ(check(tagged), kValid);
+  EXPECT_EQ(check({target.url, target.root, BuildRule{"Maven build output"}}), changed);
+
+  // A tag beside Cargo.toml does not keep a target that lost its project.
+  tree.file("rust/target/CACHEDIR.TAG", signature);
+  ASSERT_EQ(::unlink(cargo.c_str()), 0);
+  EXPECT_EQ(check(target), changed);
+  EXPECT_EQ(check({target.url, target.root, BuildRule{"Tagged cache"}}), kValid);
+
+  ASSERT_EQ(::unlink(tag.c_str()), 0);
+  tree.link("cache/CACHEDIR.TAG", "../rust/target/CACHEDIR.TAG");
+  EXPECT_EQ(check(tagged), changed);
 }
 
 TEST_F(RequestValidation, CacheRequestsFollowTheirCategory) {
