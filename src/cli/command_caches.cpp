@@ -4,14 +4,16 @@
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "core/shown_path.h"
+#include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
 
 namespace orvane::cli {
 
 int cachesCommand(const Arguments& arguments, Context& context) {
-  if (!arguments.empty()) return usageError(context, "caches takes no arguments");
-  const std::vector<Target>& targets = TargetCatalogue::all();
+  const bool all = arguments.size() == 1 && arguments[0].option == "--all";
+  if (!arguments.empty() && !all) return usageError(context, "caches takes only --all");
+  const std::vector<Target> targets = listedTargets(all);
   ProgressLine progress(context.err, context.progress);
   auto measured = parallelMap<TargetMeasurement>(
       targets, [&context](const Target& target) { return measureTarget(target, context.clock); },

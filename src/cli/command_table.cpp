@@ -70,11 +70,12 @@ const std::vector<CommandSpec>& commandTable() {
        "usage: orvane-cli protect PATH...\n\nThe sentence saying why each path can never be moved, or "
        "\"not protected\".\n",
        WordKind::path, {}, false},
-      {"caches", cachesCommand, {{"caches", "every Quick Clean category: id, verdict, size or its issue"}},
-       "usage: orvane-cli caches\n\nEvery Quick Clean category, measured: id, verdict, size, whether it can be "
-       "cleaned\nin bulk (the others are managed in their own app), title and the issue that\nstopped a "
-       "measurement. Waits for every measurement.\n",
-       WordKind::none},
+      {"caches", cachesCommand, {{"caches [--all]", "the Quick Clean categories: id, verdict, size or its issue"}},
+       "usage: orvane-cli caches [--all]\n\nThe Quick Clean categories, measured: id, verdict, size, whether it can "
+       "be cleaned\nin bulk (the others are managed in their own app), title and the issue that\nstopped a "
+       "measurement. Waits for every measurement. Categories of Mac programs\n(folders under ~/Library) are left "
+       "out unless one of their folders exists;\n--all lists every category.\n",
+       WordKind::none, {{"--all"}}},
       {"scan", scanCommand, {{"scan DIR...", "build files found in each location, and the scan's issues"}},
        "usage: orvane-cli scan DIR...\n\nSearches each granted folder for build output, dependency folders "
        "and\narchives, measures what it finds, and lists findings of 1 MB or more (and\neverything that is "

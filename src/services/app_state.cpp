@@ -8,6 +8,7 @@
 #include "cleanup/running_app_guard.h"
 #include "cleanup/task_group.h"
 #include "quickclean/category_listing.h"
+#include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
 #include "services/drives.h"
@@ -23,6 +24,8 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
   running_ = runningDevelopmentApps(services_.apps);
   lastChecked_ = services_.clock.now();
   loginOn_ = services_.loginItem.enabled();
+  for (const Target& target : TargetCatalogue::all())
+    if (isLibraryOnly(target)) hiddenTargets_.insert(target.id);
 
   measureTargets();
 
@@ -80,13 +83,23 @@ void AppState::measureTargets() {
 
   auto work = std::make_shared<std::stop_source>();
   measurementTask_ = work;
-  std::vector<std::function<TargetMeasurement()>> jobs;
+  struct Measured {
+    TargetMeasurement measurement;
+    bool listed;
+  };
+  std::vector<std::function<Measured()>> jobs;
   for (const Target& target : TargetCatalogue::all())
     jobs.push_back([&target, &clock = services_.clock, stop = work->get_token()] {
-      return measureTarget(target, clock, stop);
+      return Measured{measureTarget(target, clock, stop), isListedHere(target)};
     });
-  startTaskGroup<TargetMeasurement>(pool_, mainThread_, std::move(jobs), [this, id, work](TargetMeasurement result) {
+  startTaskGroup<Measured>(pool_, mainThread_, std::move(jobs), [this, id, work](Measured measured) {
     if (measurementID_ != id || work->stop_requested()) return;
+    const TargetMeasurement& result = measured.measurement;
+    if (measured.listed == hiddenTargets_.contains(result.id)) {
+      if (measured.listed) hiddenTargets_.erase(result.id);
+      else hiddenTargets_.insert(result.id);
+      emit hiddenTargetsChanged();
+    }
     targetSizes_[result.id] = result.size;
     emit targetSizesChanged();
     if (result.issue)

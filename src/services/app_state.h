@@ -63,6 +63,9 @@ class AppState final : public QObject {
   const DiskInfo& disk() const { return disk_; }
   const std::map<std::string, std::int64_t>& targetSizes() const { return targetSizes_; }
   const std::map<std::string, std::string>& targetIssues() const { return targetIssues_; }
+  // Categories the Quick Clean listing leaves out on this machine (see listed_targets.h);
+  // each measurement run decides again, and until it has, the Library-only ones are left out.
+  const std::set<std::string>& hiddenTargets() const { return hiddenTargets_; }
   const std::optional<std::string>& scanIssue() const { return scanIssue_; }
   const Uuid& measurementID() const { return measurementID_; }
   const std::set<std::string>& selected() const { return selected_; }
@@ -101,6 +104,7 @@ class AppState final : public QObject {
   void diskChanged();
   void targetSizesChanged();
   void targetIssuesChanged();
+  void hiddenTargetsChanged();
   void scanIssueChanged();
   void selectedChanged();
   void lastResultChanged();
@@ -130,6 +134,7 @@ class AppState final : public QObject {
   DiskInfo disk_;
   std::map<std::string, std::int64_t> targetSizes_;
   std::map<std::string, std::string> targetIssues_;
+  std::set<std::string> hiddenTargets_;
   std::optional<std::string> scanIssue_;
   Uuid measurementID_;
   Work measurementTask_;

@@ -61,7 +61,7 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
   ASSERT_TRUE(createFolders(homeFolder() + "/Library/Developer/Xcode/DerivedData/App-x"));
   ASSERT_TRUE(writeAtomically(homeFolder() + "/Library/Developer/Xcode/DerivedData/App-x/blob", std::string(50'000, 'x')));
 
-  auto ungranted = jsonOf(cli({"--json", "caches"}));
+  auto ungranted = jsonOf(cli({"--json", "caches", "--all"}));
   ASSERT_EQ(ungranted["caches"].toArray().size(), static_cast<qsizetype>(TargetCatalogue::all().size()));
   for (const auto& row : ungranted["caches"].toArray()) {
     EXPECT_EQ(row.toObject()["size"].toInteger(), -1);
@@ -79,9 +79,15 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
   }
   auto run = cli({"--grant", homeFolder(), "caches"});
   EXPECT_EQ(run.status, 0);
-  EXPECT_TRUE(run.out.starts_with("ID             VERDICT  BULK     SIZE  TITLE\n")) << run.out;
-  EXPECT_NE(run.out.find("\nderived        safe     yes   "), std::string::npos) << run.out;
-  EXPECT_NE(run.out.find("\nvms            caution  no    "), std::string::npos) << "owner-managed: not in bulk";
+  EXPECT_TRUE(run.out.starts_with("ID ")) << run.out;
+  // The id column is as wide as the longest id shown.
+  auto line = [&run](const std::string& id) {
+    const auto start = run.out.find("\n" + id + " ");
+    return start == std::string::npos ? std::string() : run.out.substr(start + 1, run.out.find('\n', start + 1) - start - 1);
+  };
+  EXPECT_NE(line("derived").find(" safe     yes "), std::string::npos) << "its folder exists\n" << run.out;
+  EXPECT_NE(line("vms").find(" caution  no "), std::string::npos) << "owner-managed: not in bulk\n" << run.out;
+  EXPECT_EQ(line("devsupport"), "") << "no folder of it exists\n" << run.out;
   EXPECT_EQ(run.out.find("grants add"), std::string::npos) << "granted: no hint";
 
   auto hinted = cli({"caches"});

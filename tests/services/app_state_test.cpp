@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+
 #include "cleanup/action_log.h"
 #include "cleanup/execution.h"
 #include "core/file_system.h"
@@ -102,6 +104,30 @@ TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
   drainEvents();
   EXPECT_EQ(refreshes, refreshesBefore + 5);
   EXPECT_EQ(runs, 2) << "system events refresh without measuring";
+}
+
+TEST_F(AppStateTest, EachRunDecidesWhichLibraryCategoriesAreLeftOut) {
+  fixture.access.add(homeFolder());
+  const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData";
+  ASSERT_TRUE(createFolders(derived));
+  start();
+  const std::set<std::string> libraryOnly{"audioPreviews", "derived", "devsupport", "sims", "simcache", "appcache"};
+  EXPECT_EQ(state->hiddenTargets(), libraryOnly) << "until the first run has looked";
+  int changes = 0;
+  QObject::connect(state.get(), &AppState::hiddenTargetsChanged, [&] { ++changes; });
+  ASSERT_TRUE(measured());
+  drainEvents();
+  std::set<std::string> expected = libraryOnly;
+  expected.erase("derived");
+  EXPECT_EQ(state->hiddenTargets(), expected);
+  EXPECT_EQ(changes, 1);
+
+  std::filesystem::remove_all(homeFolder() + "/Library");
+  state->measureTargets();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_EQ(state->hiddenTargets(), libraryOnly);
+  EXPECT_EQ(changes, 2);
 }
 
 TEST_F(AppStateTest, ANewRunDropsTheResultsOfTheOldOne) {
