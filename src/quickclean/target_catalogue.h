@@ -14,7 +14,7 @@
 namespace orvane {
 
 struct TargetCatalogue {
-  // The 13 categories in display order, built once.
+  // The categories in display order, built once.
   static const std::vector<Target>& all();
   // The category with this id, or null.
   static const Target* find(std::string_view id);
@@ -28,8 +28,8 @@ struct TargetCatalogue {
 };
 
 // Categories whose data must be managed in the owning application: measured, never cleaned in bulk.
-inline constexpr std::array<std::string_view, 7> kOwnerManagedIDs{"sims", "appcache", "dotcache", "codexold",
-                                                                  "android", "vms", "aimodels"};
+inline constexpr std::array<std::string_view, 9> kOwnerManagedIDs{
+    "sims", "appcache", "dotcache", "codexold", "android", "vms", "aimodels", "containers", "androidimages"};
 bool isOwnerManaged(std::string_view id);
 
 // Bundle-identifier prefixes of the Adobe media applications that own the audio previews.

@@ -102,6 +102,7 @@ TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   const std::string hex = "0123456789abcdef0123456789abcdef.png";
   cache.file("thumbnails/normal/" + hex, std::string(40'000, 't'));
   cache.file("thumbnails/fail/gnome-thumbnail-factory/" + hex, std::string(30'000, 'f'));
+  cache.file("fontconfig/index", std::string(20'000, 'c'));
   cache.file("pip/wheel", std::string(20'000, 'p'));
   auto run = test::runProgram("/usr/bin/env", {"XDG_CACHE_HOME=" + cache.root(), "/usr/bin/faketime", "-f", "+1h",
                                                ORVANE_CLI_PATH, "--grant", homeFolder(), "--grant", cache.root(),
@@ -111,8 +112,10 @@ TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
     sizes[text(row.toObject()["id"])] = row.toObject()["size"].toInteger();
   EXPECT_GE(sizes["thumbnails"], 70'000) << run.out;
   EXPECT_LT(sizes["thumbnails"], 200'000) << run.out;
-  EXPECT_GE(sizes["dotcache"], 20'000) << "the thumbnails inside are not counted twice";
-  EXPECT_LT(sizes["dotcache"], 70'000) << run.out;
+  EXPECT_GE(sizes["dotcache"], 20'000) << "the thumbnails and pip inside are not counted twice";
+  EXPECT_LT(sizes["dotcache"], 40'000) << run.out;
+  EXPECT_GE(sizes["pythoncache"], 20'000) << run.out;
+  EXPECT_LT(sizes["pythoncache"], 40'000) << run.out;
 }
 
 // A home reached through a link (a linked /home is common): only a location that is itself a

@@ -15,12 +15,13 @@ namespace {
 
 using test::FixtureTree;
 
-TEST(TargetCatalogue, HasThirteenRowsInDisplayOrder) {
+TEST(TargetCatalogue, HasTheThirteenRowsThenTheLinuxOnesInDisplayOrder) {
   std::vector<std::string> ids;
   for (const auto& target : TargetCatalogue::all()) ids.push_back(target.id);
   EXPECT_EQ(ids, (std::vector<std::string>{"audioPreviews", "thumbnails", "derived", "devsupport", "sims", "simcache",
                                            "appcache", "toolcache", "dotcache", "codexold", "android", "vms",
-                                           "aimodels"}));
+                                           "aimodels", "pythoncache", "gocache", "jvmcache", "jscache", "browsertest",
+                                           "compilercache", "containers", "androidimages"}));
   const Target* tools = TargetCatalogue::find("toolcache");
   ASSERT_NE(tools, nullptr);
   EXPECT_EQ(tools->title, "Developer tool downloads (npm, Gradle, Cargo\u2026)");
@@ -31,6 +32,34 @@ TEST(TargetCatalogue, HasThirteenRowsInDisplayOrder) {
   EXPECT_EQ(TargetCatalogue::find("nothing"), nullptr);
   EXPECT_TRUE(isOwnerManaged("sims"));
   EXPECT_FALSE(isOwnerManaged("derived"));
+  EXPECT_TRUE(isOwnerManaged("containers"));
+  EXPECT_TRUE(isOwnerManaged("androidimages"));
+  EXPECT_FALSE(isOwnerManaged("pythoncache"));
+}
+
+TEST(TargetCatalogue, LinuxRowsAreWholeFoldersAndTheirCachePathsFollowTheCacheHome) {
+  const struct {
+    const char* id;
+    std::vector<std::string> locations;
+  } cases[] = {
+      {"pythoncache",
+       {cacheHome() + "/pip", cacheHome() + "/uv", cacheHome() + "/pypoetry/cache", cacheHome() + "/pypoetry/artifacts"}},
+      {"gocache", {cacheHome() + "/go-build", homePath() + "/go/pkg/mod"}},
+      {"jvmcache", {homePath() + "/.m2/repository", homePath() + "/.gradle/wrapper/dists"}},
+      {"jscache", {cacheHome() + "/yarn", homePath() + "/.yarn/berry/cache", homePath() + "/.local/share/pnpm/store"}},
+      {"browsertest", {cacheHome() + "/ms-playwright", cacheHome() + "/Cypress"}},
+      {"compilercache", {cacheHome() + "/ccache", homePath() + "/.ccache", cacheHome() + "/sccache"}},
+      {"containers", {homePath() + "/.local/share/containers/storage"}},
+      {"androidimages", {homePath() + "/Android/Sdk/system-images"}},
+  };
+  for (const auto& c : cases) {
+    const Target& target = *TargetCatalogue::find(c.id);
+    EXPECT_EQ(TargetCatalogue::locations(target), c.locations) << c.id;
+    EXPECT_EQ(target.kind, CleanKind::whole) << c.id;
+    EXPECT_EQ(target.verdict, isOwnerManaged(c.id) ? Verdict::caution : Verdict::safe) << c.id;
+  }
+  EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("vms")).back(),
+            homePath() + "/.local/share/containers/podman/machine/qemu");
 }
 
 TEST(TargetCatalogue, LocationsAreBelowTheHomeFolderInOrder) {
@@ -73,7 +102,11 @@ TEST(TargetCatalogue, SkippedNamesAndDSStoreNeverBelong) {
   EXPECT_FALSE(TargetCatalogue::accepts(apps, caches + "/.DS_Store", caches, clock));
   EXPECT_FALSE(TargetCatalogue::accepts(dot, cache + "/huggingface", cache, clock));
   EXPECT_FALSE(TargetCatalogue::accepts(dot, cache + "/thumbnails", cache, clock));
-  EXPECT_TRUE(TargetCatalogue::accepts(dot, cache + "/pip", cache, clock));
+  for (const char* measuredElsewhere :
+       {"pip", "uv", "pypoetry", "go-build", "yarn", "ms-playwright", "Cypress", "ccache", "sccache"})
+    EXPECT_FALSE(TargetCatalogue::accepts(dot, cache + "/" + measuredElsewhere, cache, clock)) << measuredElsewhere;
+  EXPECT_TRUE(TargetCatalogue::accepts(dot, cache + "/fontconfig", cache, clock));
+  EXPECT_TRUE(TargetCatalogue::accepts(dot, cache + "/cypress", cache, clock));
 }
 
 TEST(MediaCacheFile, ThumbnailNamesAndAge) {
