@@ -16,6 +16,10 @@ struct KnownProgram {
 };
 
 // The one table that maps Linux programs to application identifiers; extend it here.
+// Only programs that break when their data moves under them belong here. The tools behind the
+// Linux cache categories (pip, uv, go, Maven, Gradle, Yarn, pnpm, ccache…) fetch or rebuild what
+// is missing, and one busy writing is held off by the recent-change rule; Podman and the Android
+// emulator would break, but their categories are never cleaned in bulk.
 inline constexpr std::array<KnownProgram, 1> kKnownPrograms{{
     {"android-studio", "com.google.android.studio", "Android Studio"},
 }};
