@@ -19,6 +19,9 @@ inline constexpr std::string_view moveIntent = "MOVE_INTENT";
 inline constexpr std::string_view trashed = "TRASHED";
 inline constexpr std::string_view blockedOrFailed = "BLOCKED_OR_FAILED";
 inline constexpr std::string_view loginItem = "LOGIN ITEM";
+// Starts the records of one cleanup, so its moves can be put back together.
+inline constexpr std::string_view cleanup = "CLEANUP";
+inline constexpr std::string_view restored = "RESTORED";
 }  // namespace actions
 
 class ActionLog {

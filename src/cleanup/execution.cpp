@@ -151,6 +151,7 @@ TrashResult runCleanup(const std::vector<ReviewedItem>& items, std::vector<Skipp
   recoverInterruptedMoves(services);
   TrashResult result;
   result.skipped = std::move(blocked);
+  if (!items.empty()) (void)ActionLog::write(actions::cleanup, -1, std::nullopt, "", services.clock);
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (beforeItem) beforeItem(i + 1, items.size());
     recheckAndMove(items[i], result, services);

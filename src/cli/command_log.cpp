@@ -8,15 +8,18 @@
 
 namespace orvane::cli {
 
+std::optional<std::size_t> countArgument(const Arguments& arguments, std::size_t count) {
+  if (arguments.empty()) return count;
+  const std::string number = arguments.size() == 1 && arguments[0].option == "-n" ? arguments[0].value : "";
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
+  if (number.empty() || error != std::errc() || end != number.data() + number.size()) return std::nullopt;
+  return count;
+}
+
 int logCommand(const Arguments& arguments, Context& context) {
-  std::size_t count = 20;
-  if (!arguments.empty()) {
-    const std::string number = arguments.size() == 1 && arguments[0].option == "-n" ? arguments[0].value : "";
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), count);
-    if (number.empty() || error != std::errc() || end != number.data() + number.size())
-      return usageError(context, "log takes -n N, a count of records");
-  }
-  auto records = lastLogRecords(count);
+  auto count = countArgument(arguments, 20);
+  if (!count) return usageError(context, "log takes -n N, a count of records");
+  auto records = lastLogRecords(*count);
   if (!records) {
     context.out << "The action log could not be read: " << shownPath(records.error().description) << "\n";
     return kSomethingRefused;

@@ -112,6 +112,21 @@ const std::vector<CommandSpec>& commandTable() {
        "usage: orvane-cli log [-n N]\n\nThe last N records of the action log (20 by default), oldest first: "
        "time,\naction, size, path and note.\n",
        WordKind::none, {{"-n", WordKind::count}}, false},
+      {"moved", movedCommand,
+       {{"moved [-n N]", "what Orvane moved that is still in the Trash, newest first"}},
+       "usage: orvane-cli moved [-n N]\n\nThe last N items (20 by default) Orvane moved to the Trash that are "
+       "still\nthere and can be put back, newest first: when, size, the place each came\nfrom and its place in "
+       "the Trash.\n",
+       WordKind::none, {{"-n", WordKind::count}}, false},
+      {"restore", restoreCommand,
+       {{"restore PATH... [--yes]", "put back moved items, by the paths they came from"},
+        {"restore --last [--yes]", "put back what the most recent cleanup moved"}},
+       "usage: orvane-cli restore PATH... [--yes] | restore --last [--yes]\n\nPuts items Orvane moved to the "
+       "Trash back where they came from: the given\npaths (as `moved` lists them), or everything the most recent "
+       "cleanup moved.\nShows them, then asks you to type yes (--yes answers for you). An item goes\nback only "
+       "by a rename that replaces nothing, into a granted folder that is\nstill there. Exit status 1 when "
+       "anything was not put back.\n",
+       WordKind::path, {{"--last"}, {"--yes"}}},
       {"completion", nullptr,
        {{"completion SHELL", "a completion script for bash, zsh or fish"}},
        "usage: orvane-cli completion bash|zsh|fish\n\nPrints the shell's completion script for orvane-cli. The "

@@ -2,6 +2,8 @@
 
 // The commands of orvane-cli, one function each; cli_commands.cpp routes to them.
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 #include "cli/cli_context.h"
@@ -19,6 +21,8 @@ int reviewCommand(const Arguments& arguments, Context& context);
 int cleanCommand(const Arguments& arguments, Context& context);
 int grantsCommand(const Arguments& arguments, Context& context);
 int logCommand(const Arguments& arguments, Context& context);
+int movedCommand(const Arguments& arguments, Context& context);
+int restoreCommand(const Arguments& arguments, Context& context);
 // These two only print.
 int completionCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
 int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err);
@@ -26,5 +30,7 @@ int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
 std::string_view verdictName(Verdict verdict);
 // byteText, or a dash for a size that could not be measured.
 std::string sizeText(std::int64_t bytes);
+// The count of `-n N`, the only option taken; `count` without it, nothing when malformed.
+std::optional<std::size_t> countArgument(const Arguments& arguments, std::size_t count);
 
 }  // namespace orvane::cli

@@ -243,8 +243,7 @@ void recoverIn(const std::string& folder, std::vector<InterruptedMove>& found) {
   if (!info) return;
   auto names = info->entries();
   if (!names) return;
-  std::string topDirectory = folder == trashFolder() ? std::string() : std::string(parentPath(folder));
-  if (!topDirectory.empty() && lastComponent(topDirectory) == ".Trash") topDirectory = std::string(parentPath(topDirectory));
+  const std::string topDirectory = trashPathBase(folder);
 
   for (const DirEntry& pending : names.value()) {
     if (!isPendingInfoName(pending.name)) continue;
@@ -271,6 +270,12 @@ void recoverIn(const std::string& folder, std::vector<InterruptedMove>& found) {
 }
 
 }  // namespace
+
+std::string trashPathBase(const std::string& folder) {
+  if (folder == trashFolder()) return {};
+  std::string top(parentPath(folder));
+  return lastComponent(top) == ".Trash" ? std::string(parentPath(top)) : top;
+}
 
 std::vector<InterruptedMove> FreedesktopTrash::recoverInterruptedMoves(const std::vector<std::string>& originals) {
   std::vector<std::string> folders;

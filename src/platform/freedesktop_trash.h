@@ -36,4 +36,8 @@ class FreedesktopTrash final : public Trash {
 // Opens a folder by an absolute path without following a link in any component.
 Result<Directory> openFolderWithoutLinks(const std::string& path);
 
+// What the Path= of the info files in a Trash folder is relative to: empty for the home trash
+// (absolute paths), else the top directory of its drive.
+std::string trashPathBase(const std::string& folder);
+
 }  // namespace orvane

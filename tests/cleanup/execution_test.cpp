@@ -70,7 +70,7 @@ TEST_F(Execution, MovesWhatIsUnchangedAndLogsIntentThenDestination) {
   EXPECT_TRUE(result.warnings.empty());
   EXPECT_FALSE(existence(tree.path("old")).exists);
   EXPECT_TRUE(existence(trashFolder() + "/files/old/a.log").exists);
-  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "TRASHED"}));
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "TRASHED"}));
   EXPECT_NE(readWholeFile(ActionLog::logPath())->find("Trash destination: "), std::string::npos);
 }
 
@@ -100,7 +100,7 @@ TEST_F(Execution, ChangesAfterReviewSkipTheItemAndMoveNothing) {
     ASSERT_EQ(result.skipped.size(), 1u) << c.name;
     EXPECT_EQ(result.skipped[0].reason, "Contents or identity changed after review. Scan and review again.") << c.name;
     EXPECT_TRUE(existence(tree.path("item")).exists) << c.name;
-    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
   }
 }
 
@@ -247,7 +247,7 @@ TEST_F(Execution, ChangesAtTheLastMomentAreCaughtAfterTheMoveAndPutBack) {
     EXPECT_EQ(statPath(tree.path(c.reviewedItemEndsAt))->inode, reviewedInode) << c.name;
     EXPECT_TRUE(existence(tree.path("item")).exists && existence(tree.path("sibling")).exists) << c.name;
     EXPECT_TRUE(trashContents().empty()) << c.name << ": " << trashContents().front();
-    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"})) << c.name;
   }
 }
 
@@ -287,7 +287,7 @@ TEST_F(Execution, AChangedItemThatCannotGoBackIsLeftInTheTrashAndSaysSo) {
             "Contents or identity changed after review, and the item could not be put back: it is in the Trash at " +
                 location + ". Check it there before you empty the Trash.");
   EXPECT_TRUE(existence(location + "/a.txt").exists);
-  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"}));
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"}));
   EXPECT_NE(readWholeFile(ActionLog::logPath())->find("could not be put back"), std::string::npos);
   // Its Trash record stays, whole and no longer marked as a move in progress.
   EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists);
@@ -302,12 +302,12 @@ TEST_F(Execution, AKilledCleanupIsSettledAndLoggedByTheNextRun) {
     run(plan);
     return 0;
   }));
-  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT"}));
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT"}));
   EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists);
 
   TrashResult nothing = runCleanup({}, {}, services, nullptr);
   EXPECT_EQ(summaryText(nothing), "Nothing was moved.");
-  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"MOVE_INTENT", "BLOCKED_OR_FAILED"}));
+  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"}));
   auto records = lastLogRecords(1);
   ASSERT_TRUE(records && records->size() == 1u);
   EXPECT_EQ(records->front().path, tree.path("item"));
@@ -317,7 +317,7 @@ TEST_F(Execution, AKilledCleanupIsSettledAndLoggedByTheNextRun) {
 
   // Once settled, the next run finds nothing more to say.
   runCleanup({}, {}, services, nullptr);
-  EXPECT_EQ(loggedActions().size(), 2u);
+  EXPECT_EQ(loggedActions().size(), 3u);
 }
 
 TEST(UnsettledIntents, AreIntentsWithoutALaterOutcomeForTheSameItem) {

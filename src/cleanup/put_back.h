@@ -1,0 +1,54 @@
+#pragma once
+
+// Putting back what the program moved to the Trash: the action log's TRASHED records name
+// each item's place in the Trash, and the Trash's info file proves the entry is still the one
+// that was moved. An item goes back only by a rename that cannot replace anything.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cleanup/action_log_reader.h"
+#include "core/clock.h"
+#include "core/result.h"
+
+namespace orvane {
+
+struct MovedItem {
+  std::string original;  // where it came from, exact bytes
+  std::string location;  // its entry in a Trash's files/ folder
+  std::int64_t bytes = -1;
+  std::string time;  // the TRASHED record's time
+
+  friend bool operator==(const MovedItem&, const MovedItem&) = default;
+};
+
+// The moves the records tell of, newest first, one per Trash entry (its newest move).
+std::vector<MovedItem> movesRecorded(const std::vector<LogRecord>& records);
+// The moves of the most recent cleanup: every TRASHED record after the newest CLEANUP record.
+std::vector<MovedItem> movesOfLastCleanup(const std::vector<LogRecord>& records);
+
+// The recorded moves whose Trash entry and info file are both still there, newest first.
+Result<std::vector<MovedItem>> movedItems();
+// The moves of the most recent cleanup still in the Trash.
+Result<std::vector<MovedItem>> movedByLastCleanup();
+
+// Renames the item back to its original place when its info file still names that place,
+// the folder that held it is there and granted, and both are on one file system; then
+// removes its info file and logs RESTORED. The sentence saying why not; nothing moved then.
+// A warning (the log could not be written) comes back in `warning`.
+Status putBack(const MovedItem& item, std::string& warning, const Clock& clock = systemClock());
+
+namespace sentences {
+std::string placeTaken(std::string_view original);
+std::string folderGone(std::string_view original);
+std::string grantMissing(std::string_view original);
+std::string notInTrash(std::string_view original);
+std::string recordChanged(std::string_view original);
+std::string otherDrive(std::string_view original);
+std::string putBackFailed(std::string_view original, std::string_view error);
+}  // namespace sentences
+
+}  // namespace orvane

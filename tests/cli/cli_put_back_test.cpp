@@ -1,0 +1,196 @@
+// moved and restore: items moved by a clean come back exactly, or are refused with nothing moved.
+
+#include <gtest/gtest.h>
+
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QJsonArray>
+#include <filesystem>
+
+#include "cleanup/action_log_reader.h"
+#include "cleanup/put_back.h"
+#include "cli/cli_run.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+using test::cli;
+using test::cliAnHourAhead;
+using test::jsonOf;
+using test::text;
+
+std::string inTrash(std::string_view name) { return trashFolder() + "/files/" + std::string(name); }
+std::string infoOf(std::string_view name) { return trashFolder() + "/info/" + std::string(name) + ".trashinfo"; }
+
+struct stat statOf(const std::string& path) {
+  struct stat s{};
+  ::lstat(path.c_str(), &s);
+  return s;
+}
+
+class CliPutBack : public ::testing::Test {
+ protected:
+  std::vector<std::string> granted(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--grant", tree.root()});
+    return arguments;
+  }
+  void clean(const std::vector<std::string>& paths) {
+    std::vector<std::string> line = granted({"clean", "--yes", "--manual"});
+    line.insert(line.end(), paths.begin(), paths.end());
+    auto run = cliAnHourAhead(line);
+    ASSERT_EQ(run.status, 0) << run.out << run.err;
+  }
+
+  test::FixtureTree tree{"work"};
+};
+
+TEST_F(CliPutBack, AMovedFolderComesBackWithItsBytesModesAndTimes) {
+  // A name that is not UTF-8 and holds a line feed, inside and out.
+  const std::string folder = tree.folder("odd\xff\nname");
+  const std::string file = tree.file("odd\xff\nname/da\nta\xfe", std::string("\0\xfe\n", 3));
+  ASSERT_EQ(::chmod(file.c_str(), 0640), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0750), 0);
+  const timespec old[2] = {{1'600'000'000, 0}, {1'600'000'000, 123}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+  ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), old, AT_SYMLINK_NOFOLLOW), 0);
+  const struct stat fileBefore = statOf(file), folderBefore = statOf(folder);
+  clean({folder});
+  ASSERT_FALSE(existence(folder).exists);
+
+  auto moved = jsonOf(cli({"--json", "moved"}));
+  ASSERT_EQ(moved["items"].toArray().size(), 1) << cli({"moved"}).out;
+  EXPECT_EQ(moved["items"].toArray()[0].toObject()["bytes"].toInteger(), 3);
+
+  auto declined = cli(granted({"restore", folder}), "no\n");
+  EXPECT_EQ(declined.status, 0) << declined.err;
+  EXPECT_TRUE(declined.out.ends_with("\nNothing was put back.\n")) << declined.out;
+  EXPECT_FALSE(existence(folder).exists);
+
+  auto restored = cli(granted({"restore", folder}), "yes\n");
+  EXPECT_EQ(restored.status, 0) << restored.out << restored.err;
+  EXPECT_TRUE(restored.out.ends_with("\nPut back 1 item.\n")) << restored.out;
+  EXPECT_EQ(readWholeFile(file).value(), std::string("\0\xfe\n", 3));
+  const struct stat fileAfter = statOf(file), folderAfter = statOf(folder);
+  EXPECT_EQ(fileAfter.st_mode, fileBefore.st_mode);
+  EXPECT_EQ(folderAfter.st_mode, folderBefore.st_mode);
+  EXPECT_EQ(fileAfter.st_mtim.tv_sec, fileBefore.st_mtim.tv_sec);
+  EXPECT_EQ(fileAfter.st_mtim.tv_nsec, fileBefore.st_mtim.tv_nsec);
+  EXPECT_EQ(folderAfter.st_mtim.tv_nsec, folderBefore.st_mtim.tv_nsec);
+  EXPECT_EQ(fileAfter.st_ino, fileBefore.st_ino) << "renamed back, never copied";
+
+  EXPECT_FALSE(existence(infoOf(lastComponent(folder))).exists);
+  auto last = lastLogRecords(1);
+  ASSERT_TRUE(last && last->size() == 1u);
+  EXPECT_EQ(last->front().action, "RESTORED");
+  EXPECT_EQ(last->front().path, folder);
+  EXPECT_EQ(last->front().bytes, 3);
+  EXPECT_EQ(cli({"moved"}).out, "Nothing Orvane moved is still in the Trash.\n");
+
+  if (::access("/usr/bin/trash-list", X_OK) == 0) {
+    auto listed = test::runProgram("/usr/bin/trash-list", {});
+    EXPECT_EQ(listed.out.find("name"), std::string::npos) << listed.out;
+  }
+  if (::access("/usr/bin/dbus-run-session", X_OK) == 0 && ::access("/usr/libexec/gvfsd", X_OK) == 0) {
+    auto listed = test::runProgram("/usr/bin/dbus-run-session", {"--", "gio", "trash", "--list"});
+    EXPECT_EQ(listed.out.find("name"), std::string::npos) << listed.out;
+  }
+}
+
+TEST_F(CliPutBack, RefusalsSayWhyAndMoveNothing) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& original)> meddle;
+    bool grant;
+    std::string (*sentence)(std::string_view original);
+  };
+  auto notListed = [](std::string_view original) {
+    return "\u201C" + std::string(lastComponent(original)) +
+           "\u201D is not among the items Orvane moved that are still in the Trash. Nothing was moved.";
+  };
+  const Case cases[] = {
+      {"occupied", [](const std::string& original) { ASSERT_TRUE(writeAtomically(original, "new")); }, true,
+       sentences::placeTaken},
+      {"parent-removed", [](const std::string& original) { ASSERT_EQ(::rmdir(std::string(parentPath(original)).c_str()), 0); },
+       true, sentences::folderGone},
+      {"grant-revoked", [](const std::string&) {}, false, sentences::grantMissing},
+      {"emptied",
+       [](const std::string& original) {
+         // As emptying the Trash does: both the entry and its record go.
+         std::filesystem::remove(inTrash(lastComponent(original)));
+         std::filesystem::remove(infoOf(lastComponent(original)));
+       },
+       true, +notListed},
+      {"record-edited",
+       [&](const std::string& original) {
+         ASSERT_TRUE(writeAtomically(infoOf(lastComponent(original)),
+                                     "[Trash Info]\nPath=" + tree.path("elsewhere") + "\nDeletionDate=2026-01-01T00:00:00\n"));
+       },
+       true, sentences::recordChanged},
+  };
+  for (const Case& c : cases) {
+    const std::string original = tree.file(std::string(c.name) + "/item", "kept");
+    clean({original});
+    c.meddle(original);
+    const bool wasTaken = existence(original).exists;
+    auto run = c.grant ? cli(granted({"restore", "--yes", original})) : cli({"restore", "--yes", original});
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.out.find("Not put back:\n  " + original + "\n    " + c.sentence(original)), std::string::npos)
+        << c.name << "\n" << run.out << run.err;
+    EXPECT_EQ(existence(original).exists, wasTaken) << c.name;
+    if (wasTaken) {
+      EXPECT_EQ(readWholeFile(original).value(), "new") << c.name;
+    }
+    if (std::string(c.name) != "emptied") {
+      EXPECT_TRUE(existence(inTrash("item")).exists) << c.name;
+    }
+    EXPECT_FALSE(existence(tree.path("elsewhere")).exists) << c.name;
+    std::filesystem::remove_all(trashFolder());
+  }
+}
+
+TEST_F(CliPutBack, LastPutsBackWhatTheMostRecentCleanupMoved) {
+  const std::string earlier = tree.file("earlier.log", "1");
+  const std::string a = tree.file("a.log", "22"), b = tree.file("b/c.log", "333");
+  clean({earlier});
+  clean({a, tree.path("b")});
+
+  auto json = jsonOf(cli(granted({"--json", "restore", "--last", "--yes"})));
+  EXPECT_TRUE(json["confirmed"].toBool());
+  EXPECT_EQ(json["restored"].toArray().size(), 2);
+  EXPECT_TRUE(json["refused"].toArray().isEmpty());
+  EXPECT_EQ(readWholeFile(a).value(), "22");
+  EXPECT_EQ(readWholeFile(b).value(), "333");
+  EXPECT_FALSE(existence(earlier).exists) << "an earlier cleanup's move stays";
+  EXPECT_TRUE(existence(inTrash("earlier.log")).exists);
+
+  auto again = cli(granted({"restore", "--last", "--yes"}));
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.out, "The most recent cleanup moved nothing that is still in the Trash.\n");
+  EXPECT_EQ(cli({"restore"}).status, 2);
+  EXPECT_EQ(cli({"restore", "--last", a}).status, 2);
+}
+
+TEST_F(CliPutBack, ItemsInADrivesOwnTrashComeBack) {
+  const std::string mountPoint = tree.folder("drive");
+  if (::mount("orvane-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
+    GTEST_SKIP() << "cannot mount a file system here";
+  const std::string file = tree.file("drive/photos/old.jpg", "jpg");
+  clean({file});
+  const bool moved = existence(mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg").exists;
+  auto run = cli(granted({"restore", "--yes", file}));
+  auto read = readWholeFile(file);
+  const std::string back = read ? read.value() : "";
+  ::umount2(mountPoint.c_str(), MNT_DETACH);
+  EXPECT_TRUE(moved);
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(back, "jpg");
+}
+
+}  // namespace
+}  // namespace orvane
