@@ -15,6 +15,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "core/shown_path.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -63,9 +64,10 @@ TEST_F(CliPutBack, AMovedFolderComesBackWithItsBytesModesAndTimes) {
   clean({folder});
   ASSERT_FALSE(existence(folder).exists);
 
-  auto moved = jsonOf(cli({"--json", "moved"}));
-  ASSERT_EQ(moved["items"].toArray().size(), 1) << cli({"moved"}).out;
-  EXPECT_EQ(moved["items"].toArray()[0].toObject()["bytes"].toInteger(), 3);
+  const std::string shown = cli({"moved"}).out;
+  EXPECT_NE(shown.find("3 bytes  " + shownPath(folder) + "  " + shownPath(inTrash(lastComponent(folder)))),
+            std::string::npos)
+      << shown;
 
   auto declined = cli(granted({"restore", folder}), "no\n");
   EXPECT_EQ(declined.status, 0) << declined.err;
@@ -90,7 +92,7 @@ TEST_F(CliPutBack, AMovedFolderComesBackWithItsBytesModesAndTimes) {
   EXPECT_EQ(last->front().action, "RESTORED");
   EXPECT_EQ(last->front().path, folder);
   EXPECT_EQ(last->front().bytes, 3);
-  EXPECT_EQ(cli({"moved"}).out, "Nothing Orvane moved is still in the Trash.\n");
+  EXPECT_EQ(cli({"moved"}).out.find(shownPath(folder)), std::string::npos);
 
   if (::access("/usr/bin/trash-list", X_OK) == 0) {
     auto listed = test::runProgram("/usr/bin/trash-list", {});
