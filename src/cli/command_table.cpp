@@ -175,9 +175,9 @@ std::string helpText(const CommandSpec* topic) {
   text +=
       "\n"
       "Only granted folders are looked at: those granted in the desktop program or with\n"
-      "`grants add`, plus --grant. Exit status: 0 done; 1 review or clean blocked or skipped\n"
-      "something, a grant failed, or the output could not be written; 2 usage error, nothing\n"
-      "done.\n";
+      "`grants add`, plus --grant. Exit status: 0 done; 1 review, clean or restore blocked or\n"
+      "skipped something, a grant failed, or the output could not be written; 2 usage error,\n"
+      "nothing done.\n";
   return text;
 }
 
