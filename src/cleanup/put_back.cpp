@@ -82,7 +82,8 @@ std::string infoFilePath(const TrashPlace& place) {
 
 bool stillInTrash(const MovedItem& item) {
   auto place = trashPlaceOf(item.location);
-  return place && existence(item.location).exists && existence(infoFilePath(*place)).exists;
+  // Not following a final link: a moved link whose target is gone is still in the Trash.
+  return place && statPath(item.location) && statPath(infoFilePath(*place));
 }
 
 Result<std::vector<MovedItem>> stillInTrash(Result<std::vector<LogRecord>> records,
@@ -160,7 +161,9 @@ Status putBack(const MovedItem& item, std::string& warning, const Clock& clock) 
   if (!place) return refuse(sentences::notInTrash(item.original));
   // A put back is a move too: never beside a cleanup's checks.
   auto lock = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
-  if (!lock) return refuse(std::string(sentences::anotherCleanup));
+  if (!lock)
+    return refuse(lock.error().code == EWOULDBLOCK ? std::string(sentences::anotherCleanup)
+                                                   : sentences::cleanupLockFailed(lock.error().description));
   if (auto renamed = renameBack(item, *place); !renamed) return renamed;
   if (auto error = ActionLog::write(actions::restored, item.bytes, item.original,
                                     "From the Trash: " + item.location, clock))
