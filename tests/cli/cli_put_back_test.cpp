@@ -183,12 +183,14 @@ TEST_F(CliPutBack, ItemsInADrivesOwnTrashComeBack) {
   if (::mount("orvane-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0)
     GTEST_SKIP() << "cannot mount a file system here";
   const std::string file = tree.file("drive/photos/old.jpg", "jpg");
-  clean({file});
+  // A grant stops at a mount point, so the drive is granted as well as the folder holding it.
+  auto cleaned = cliAnHourAhead(granted({"--grant", mountPoint, "clean", "--yes", "--manual", file}));
   const bool moved = existence(mountPoint + "/.Trash-" + std::to_string(::getuid()) + "/files/old.jpg").exists;
-  auto run = cli(granted({"restore", "--yes", file}));
+  auto run = cli(granted({"--grant", mountPoint, "restore", "--yes", file}));
   auto read = readWholeFile(file);
   const std::string back = read ? read.value() : "";
   ::umount2(mountPoint.c_str(), MNT_DETACH);
+  EXPECT_EQ(cleaned.status, 0) << cleaned.out << cleaned.err;
   EXPECT_TRUE(moved);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(back, "jpg");
