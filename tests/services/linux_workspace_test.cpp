@@ -61,7 +61,8 @@ class LinuxWorkspaceTest : public ::testing::Test {
 
 TEST_F(LinuxWorkspaceTest, OpensThroughTheOpenerWithoutWaitingForIt) {
   LinuxWorkspace workspace(bus.connect(QStringLiteral("client")), QString::fromStdString(opener),
-                           std::chrono::milliseconds(200));
+                           // Long enough for a failing opener to exit even under a sanitizer.
+                           std::chrono::milliseconds(2000));
   const struct {
     bool url;
     std::string target;
