@@ -73,7 +73,7 @@ const std::vector<CommandSpec>& commandTable() {
       {"caches", cachesCommand, {{"caches [--all]", "the Quick Clean categories: id, verdict, size or its issue"}},
        "usage: orvane-cli caches [--all]\n\nThe Quick Clean categories, measured: id, verdict, size, whether it can "
        "be cleaned\nin bulk (the others are managed in their own app), title and the issue that\nstopped a "
-       "measurement. Waits for every measurement. Categories of Mac programs\n(folders under ~/Library) are left "
+       "measurement. Waits for every measurement. Categories whose folders all lie\nunder ~/Library are left "
        "out unless one of their folders exists;\n--all lists every category.\n",
        WordKind::none, {{"--all"}}},
       {"scan", scanCommand, {{"scan DIR...", "build files found in each location, and the scan's issues"}},
