@@ -58,35 +58,29 @@ const std::string& homePath() {
   return path;
 }
 
+// An XDG base folder: the variable when it holds an absolute path, else its place in the home folder.
+static std::string baseFolder(const char* variable, std::string_view inHome) {
+  if (const char* set = absoluteVariable(variable)) return standardized(set);
+  return appendComponent(homeFolder(), inHome);
+}
+
 const std::string& dataHome() {
-  static const std::string folder = [] {
-    if (const char* data = absoluteVariable("XDG_DATA_HOME")) return standardized(data);
-    return appendComponent(homeFolder(), ".local/share");
-  }();
+  static const std::string folder = baseFolder("XDG_DATA_HOME", ".local/share");
   return folder;
 }
 
 const std::string& configHome() {
-  static const std::string folder = [] {
-    if (const char* config = absoluteVariable("XDG_CONFIG_HOME")) return standardized(config);
-    return appendComponent(homeFolder(), ".config");
-  }();
+  static const std::string folder = baseFolder("XDG_CONFIG_HOME", ".config");
   return folder;
 }
 
 const std::string& cacheHome() {
-  static const std::string folder = [] {
-    if (const char* cache = absoluteVariable("XDG_CACHE_HOME")) return standardized(cache);
-    return appendComponent(homeFolder(), ".cache");
-  }();
+  static const std::string folder = baseFolder("XDG_CACHE_HOME", ".cache");
   return folder;
 }
 
 const std::string& stateHome() {
-  static const std::string folder = [] {
-    if (const char* state = absoluteVariable("XDG_STATE_HOME")) return standardized(state);
-    return appendComponent(homeFolder(), ".local/state");
-  }();
+  static const std::string folder = baseFolder("XDG_STATE_HOME", ".local/state");
   return folder;
 }
 
