@@ -16,6 +16,8 @@ const char* const kUsage =
     "\n"
     "Without a display, use orvane-cli: the same checks and moves from the command line.\n";
 
+const char* const kAlreadyRunning = "orvane: Orvane is already running.\n";
+
 const char* const kNoDisplay = "orvane: no display to open a window on; use orvane-cli for the command line.\n";
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {

@@ -22,6 +22,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments);
 
 extern const char* const kUsage;
 extern const char* const kNoDisplay;
+extern const char* const kAlreadyRunning;
 
 // Whether a window can be shown: a display server, or a platform chosen explicitly.
 bool displayAvailable();

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/orvane_app.h"
+#include "app/single_instance.h"
 
 int main(int argc, char** argv) {
   using namespace orvane::app;
@@ -26,6 +27,17 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("orvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
   QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+
+  // A login start finding Orvane already running has nothing to show.
+  SingleInstance::Claim claim = SingleInstance::Claim::first;
+  auto instance = SingleInstance::claim(QDBusConnection::sessionBus(), !parsed.options.loginItem, claim);
+  if (claim == SingleInstance::Claim::otherActivated) return 0;
+  if (claim == SingleInstance::Claim::otherRunning) {
+    if (!parsed.options.loginItem) std::cerr << kAlreadyRunning;
+    return 0;
+  }
   OrvaneApp app(parsed.options);
+  QObject::connect(instance.get(), &SingleInstance::activated, &app, &OrvaneApp::showMainWindow);
+  QObject::connect(&app, &OrvaneApp::finished, &application, &QCoreApplication::quit, Qt::QueuedConnection);
   return QApplication::exec();
 }

@@ -59,7 +59,7 @@ AppState::~AppState() {
 void AppState::waitForWork() { pool_.waitForDone(); }
 
 std::string AppState::freeSpaceText() const {
-  return gigabytesText(drives_.empty() ? disk_.free : drives_.front().info.free);
+  return gigabytesText(freeSpace());
 }
 
 void AppState::refresh() {

@@ -81,6 +81,7 @@ class AppState final : public QObject {
 
   // The menu-bar text: free space of the first drive, or of the disk when there is none.
   std::string freeSpaceText() const;
+  std::int64_t freeSpace() const { return drives_.empty() ? disk_.free : drives_.front().info.free; }
 
   void refresh();
   void measureTargets();

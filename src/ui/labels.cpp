@@ -26,13 +26,25 @@ QFrame* makeLine(QFrame::Shape shape, QWidget* parent) {
   return line;
 }
 
+namespace {
+const char* const kToneProperty = "orvaneTone";
+}  // namespace
+
 void setTone(QLabel& label, Tone tone) {
+  label.setProperty(kToneProperty, static_cast<int>(tone));
   const QPalette& palette = label.palette();
   switch (tone) {
     case Tone::primary: return;
     case Tone::secondary: style::setTextColour(label, style::secondary(palette)); return;
     case Tone::tertiary: style::setTextColour(label, style::tertiary(palette)); return;
   }
+}
+
+void retone(QLabel& label) {
+  const QVariant tone = label.property(kToneProperty);
+  if (!tone.isValid() || tone.toInt() == static_cast<int>(Tone::primary)) return;
+  label.setPalette(QPalette());
+  setTone(label, static_cast<Tone>(tone.toInt()));
 }
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {

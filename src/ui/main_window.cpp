@@ -40,9 +40,13 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   setMinimumSize(980, 740);
 
   QMenu* menu = menuBar()->addMenu(shownText(texts::appName));
+  QAction* preferences = menu->addAction(shownText(texts::preferencesItem));
+  preferences->setObjectName(QStringLiteral("preferencesAction"));
+  preferences->setShortcut(QKeySequence::Preferences);
+  connect(preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
   QAction* quit = menu->addAction(shownText(texts::quitItem));
   quit->setShortcut(QKeySequence::Quit);
-  connect(quit, &QAction::triggered, qApp, &QApplication::quit);
+  connect(quit, &QAction::triggered, this, &MainWindow::quitRequested);
 
   QToolBar* toolbar = addToolBar(shownText(texts::folderAccessTool));
   toolbar->setObjectName(QStringLiteral("toolbar"));

@@ -48,6 +48,11 @@ class MainWindow final : public QMainWindow {
   QMessageBox* trashAlert() const { return trashAlert_; }
   QAction* accessAction() const { return accessAction_; }
 
+ signals:
+  void preferencesRequested();
+  // The program decides how to quit: a running cleanup is waited for.
+  void quitRequested();
+
  protected:
   void showEvent(QShowEvent* event) override;
 

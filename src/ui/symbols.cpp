@@ -24,6 +24,7 @@ constexpr Row kTable[] = {
     {Symbol::trashFull, "user-trash-full", QStyle::SP_TrashIcon},
     {Symbol::refresh, "view-refresh", QStyle::SP_BrowserReload},
     {Symbol::info, "dialog-information", QStyle::SP_MessageBoxInformation},
+    {Symbol::share, "document-send", QStyle::SP_ArrowUp},
     {Symbol::warning, "dialog-warning", QStyle::SP_MessageBoxWarning},
     {Symbol::question, "dialog-question", QStyle::SP_MessageBoxQuestion},
     {Symbol::lockOpen, "changes-allow", QStyle::SP_DialogOpenButton},

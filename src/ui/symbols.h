@@ -18,6 +18,7 @@ enum class Symbol {
   trashFull,
   refresh,
   info,
+  share,
   warning,
   question,
   lockOpen,

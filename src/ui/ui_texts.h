@@ -15,6 +15,32 @@ inline constexpr std::string_view appName = "Orvane";
 inline constexpr std::string_view preferencesItem = "Preferences\u2026";
 inline constexpr std::string_view quitItem = "Quit Orvane";
 
+// Tray menu.
+inline std::string driveLine(std::string_view name, std::string_view free, std::string_view total) {
+  return std::string(name) + ": " + std::string(free) + " free of " + std::string(total);
+}
+inline constexpr std::string_view checkingForLeftovers = "Checking for leftovers\u2026";
+inline constexpr std::string_view recognizedItemsFound = "Recognized items found \u2014 open to review";
+inline constexpr std::string_view openOrvane = "Open Orvane\u2026";
+inline constexpr std::string_view openAtLoginItem = "Open at login (stays in the system tray)";
+
+// Preferences.
+inline constexpr std::string_view preferencesTitle = "Preferences";
+inline constexpr std::string_view appearance = "Appearance";
+inline constexpr std::string_view themeNames[3] = {"System", "Light", "Dark"};
+inline constexpr std::string_view notifyLowSpace = "Notify me when a drive is low on space";
+inline constexpr std::string_view alertsApply =
+    "Alerts apply below 30 GB or 10% free, at most once per drive every 12 hours.";
+inline constexpr std::string_view allowAlertsNotice =
+    "To allow alerts, turn on notifications for Orvane in your desktop's settings.";
+inline constexpr std::string_view privacyPolicy = "Privacy Policy";
+inline constexpr std::string_view contactSupport = "Contact Support";
+inline constexpr std::string_view rateOrvane = "Rate Orvane";
+inline constexpr std::string_view shareOrvane = "Share Orvane";
+// The desktop has no share sheet: sharing offers these two instead.
+inline constexpr std::string_view copyLink = "Copy Link";
+inline constexpr std::string_view sendByEmail = "Send by Email\u2026";
+
 // Sidebar and header, per tab (0 Quick Clean, 1 Build Files, 2 Explore).
 struct TabTexts {
   std::string_view title, subtitle, headerTitle, headerSubtitle;
