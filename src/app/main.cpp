@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "app/app_icon.h"
 #include "app/command_line.h"
 #include "app/orvane_app.h"
 #include "app/single_instance.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName(QStringLiteral("orvane"));
   QApplication::setApplicationDisplayName(QStringLiteral("Orvane"));
   QGuiApplication::setDesktopFileName(QStringLiteral("orvane"));
+  QApplication::setWindowIcon(appIcon());
 
   // A login start finding Orvane already running has nothing to show.
   SingleInstance::Claim claim = SingleInstance::Claim::first;

@@ -1,5 +1,6 @@
 #include "ui/labels.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 
 #include "cleanup/shown_text.h"
@@ -27,12 +28,10 @@ QFrame* makeLine(QFrame::Shape shape, QWidget* parent) {
 }
 
 namespace {
-const char* const kToneProperty = "orvaneTone";
-}  // namespace
 
-void setTone(QLabel& label, Tone tone) {
-  label.setProperty(kToneProperty, static_cast<int>(tone));
-  const QPalette& palette = label.palette();
+const char* const kToneProperty = "orvaneTone";
+
+void applyTone(QLabel& label, Tone tone, const QPalette& palette) {
   switch (tone) {
     case Tone::primary: return;
     case Tone::secondary: style::setTextColour(label, style::secondary(palette)); return;
@@ -40,11 +39,17 @@ void setTone(QLabel& label, Tone tone) {
   }
 }
 
+}  // namespace
+
+void setTone(QLabel& label, Tone tone) {
+  label.setProperty(kToneProperty, static_cast<int>(tone));
+  applyTone(label, tone, label.palette());
+}
+
 void retone(QLabel& label) {
   const QVariant tone = label.property(kToneProperty);
-  if (!tone.isValid() || tone.toInt() == static_cast<int>(Tone::primary)) return;
-  label.setPalette(QPalette());
-  setTone(label, static_cast<Tone>(tone.toInt()));
+  // The application's new palette: the label's own still holds the old colours until the change reaches it.
+  if (tone.isValid()) applyTone(label, static_cast<Tone>(tone.toInt()), QApplication::palette(&label));
 }
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {

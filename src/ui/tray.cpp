@@ -8,13 +8,9 @@
 #include "ui/ui_texts.h"
 
 namespace orvane {
-namespace {
-
-std::string_view statusText(bool scanning, bool scannedBefore) {
+std::string_view trayStatusText(bool scanning, bool scannedBefore) {
   return scanning && !scannedBefore ? texts::checkingForLeftovers : texts::recognizedItemsFound;
 }
-
-}  // namespace
 
 Tray::Tray(AppState& state, const BuildState& builds, QObject* parent)
     : QObject(parent), state_(state), builds_(builds) {
@@ -56,7 +52,7 @@ void Tray::update() {
     menu_.insertAction(firstSeparator_, line);
     driveLines_.push_back(line);
   }
-  status_->setText(shownText(statusText(builds_.scanning(), builds_.lastScan().has_value())));
+  status_->setText(shownText(trayStatusText(builds_.scanning(), builds_.lastScan().has_value())));
   login_->setChecked(state_.loginOn());
   icon_.setIcon(trayIcon(state_.freeSpace()));
   icon_.setToolTip(QString::fromStdString(state_.freeSpaceText()));

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSystemTrayIcon>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/records.h"
@@ -16,6 +17,9 @@ namespace orvane {
 
 class AppState;
 class BuildState;
+
+// The status line: checking only while the very first build scan runs.
+std::string_view trayStatusText(bool scanning, bool scannedBefore);
 
 class Tray final : public QObject {
   Q_OBJECT

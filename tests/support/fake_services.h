@@ -80,13 +80,22 @@ class FakeNotificationCenter final : public NotificationCenter {
     posted.push_back(request);
     completion(refusal);
   }
-  void requestAuthorization(std::function<void(bool)> completion) override { completion(!refusal); }
+  void requestAuthorization(std::function<void(bool)> completion) override {
+    ++requests;
+    if (holdRequests) heldRequest = [this, completion = std::move(completion)] { completion(!refusal); };
+    else completion(!refusal);
+  }
   void authorizationStatus(std::function<void(NotificationAuthorization)> completion) override {
     completion(undetermined ? NotificationAuthorization::notDetermined
                : refusal    ? NotificationAuthorization::denied
                             : NotificationAuthorization::authorized);
   }
   bool undetermined = false;  // the status before anyone was asked
+  int requests = 0;
+  // With `holdRequests`, a permission request is answered only when the test runs `heldRequest`
+  // (the user still looking at the prompt).
+  bool holdRequests = false;
+  std::function<void()> heldRequest;
 };
 
 }  // namespace orvane::test
