@@ -39,9 +39,11 @@
 #include "ui/access_sheet.h"
 #include "ui/main_window.h"
 #include "ui/palettes.h"
+#include "ui/preferences_window.h"
 #include "ui/quick_clean_view.h"
 #include "ui/result_banner.h"
 #include "ui/review_sheet.h"
+#include "ui/tray.h"
 
 namespace orvane {
 namespace {
@@ -80,6 +82,8 @@ struct World {
   }
   ~World() {
     trash.held = false;
+    tray.reset();
+    preferences.reset();
     window.reset();
     builds->waitForWork();
     state->waitForWork();
@@ -133,7 +137,18 @@ struct World {
   std::unique_ptr<AppState> state;
   std::unique_ptr<BuildState> builds;
   std::unique_ptr<MainWindow> window;
+  std::unique_ptr<PreferencesWindow> preferences;
+  std::unique_ptr<Tray> tray;
+  QWidget* popup = nullptr;  // drawn at the window's upper right, as a tray menu opens
 };
+
+void openPreferences(World& world) {
+  world.start();
+  world.preferences = std::make_unique<PreferencesWindow>(PreferencesServices{
+      *world.state, world.settings, world.notifications, world.workspace, world.clock, {},
+      "https://orvane.org/download", "support@orvane.org", std::string("/usr/share/orvane/PrivacyPolicy.html")});
+  world.preferences->show();
+}
 
 // The window, with any dialog of it drawn on top near its upper edge.
 QImage picture(World& world) {
@@ -143,6 +158,22 @@ QImage picture(World& world) {
   for (QWidget* top : QApplication::topLevelWidgets())
     if (!dialog && top != world.window.get() && top->isVisible() && top->isWindow() && qobject_cast<QDialog*>(top))
       dialog = top;
+  if (world.popup) {
+    QPainter painter(&image);
+    const QImage shown = world.popup->grab().toImage();
+    const QPoint at(image.width() - shown.width() - 24, 0);
+    painter.fillRect(QRect(at, shown.size()).adjusted(-1, -1, 1, 1), QColor(0, 0, 0, 120));
+    painter.drawImage(at, shown);
+    // The tray icon beside it, at the sizes panels use.
+    if (world.tray) {
+      int x = at.x() - 16;
+      for (int size : {48, 32, 24, 22, 16}) {
+        x -= size + 8;
+        painter.fillRect(QRect(x - 2, 2, size + 4, size + 4), QColor(0x30, 0x30, 0x36));
+        painter.drawPixmap(x, 4, world.tray->icon().icon().pixmap(size, size));
+      }
+    }
+  }
   if (dialog && dialog != world.window.get()) {
     QPainter painter(&image);
     painter.fillRect(image.rect(), QColor(0, 0, 0, 70));
@@ -182,6 +213,24 @@ void grantHomeWithCaches(World& world) {
 
 const State kStates[] = {
     {"window-project-files", [](World& w) { w.start(); }},
+    {"preferences",
+     [](World& w) {
+       w.settings.writeBool("lowSpaceNotifications", true);
+       openPreferences(w);
+     }},
+    {"preferences-no-notifications",
+     [](World& w) {
+       w.notifications.refusal = "No notification service";
+       openPreferences(w);
+     }},
+    {"tray-menu",
+     [](World& w) {
+       w.loginItem.status = true;
+       w.start();
+       w.tray = std::make_unique<Tray>(*w.state, *w.builds);
+       w.tray->menu().popup(QPoint(0, 0));
+       w.popup = &w.tray->menu();
+     }},
     {"quick-clean-measuring",
      [](World& w) {
        w.start();
