@@ -20,6 +20,12 @@ std::optional<std::string> installedPrivacyPolicy() {
   return path;
 }
 
+void bringForward(QWidget& window) {
+  window.showNormal();
+  window.raise();
+  window.activateWindow();
+}
+
 }  // namespace
 
 OrvaneApp::OrvaneApp(const Options& options, LaunchTimings timings) {
@@ -51,15 +57,12 @@ void OrvaneApp::showMainWindow() {
   if (quitting_) return;
   if (!window_) {
     window_ = new MainWindow(WindowModels{*state_, *builds_, access_, cleanup_, settings_, workspace_});
-    window_->setAttribute(Qt::WA_DeleteOnClose);
+    watchClosing(*window_);
     picker_.setParentWindow(window_);
-    connect(window_, &QObject::destroyed, this, &OrvaneApp::windowClosed);
     connect(window_, &MainWindow::preferencesRequested, this, &OrvaneApp::showPreferences);
     connect(window_, &MainWindow::quitRequested, this, &OrvaneApp::quit);
   }
-  window_->showNormal();
-  window_->raise();
-  window_->activateWindow();
+  bringForward(*window_);
 }
 
 void OrvaneApp::showPreferences() {
@@ -69,12 +72,16 @@ void OrvaneApp::showPreferences() {
         PreferencesServices{*state_, settings_, notifications_, workspace_, systemClock(),
                             [this](AppTheme theme) { appearance_.apply(theme); }, build::kStoreUrl,
                             build::kSupportAddress, installedPrivacyPolicy()});
-    preferences_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preferences_, &QObject::destroyed, this, &OrvaneApp::windowClosed);
+    watchClosing(*preferences_);
+    // Escape only hides a dialog; that counts as closing it too.
+    connect(preferences_, &QDialog::finished, this, &OrvaneApp::windowClosed);
   }
-  preferences_->show();
-  preferences_->raise();
-  preferences_->activateWindow();
+  bringForward(*preferences_);
+}
+
+void OrvaneApp::watchClosing(QWidget& window) {
+  window.setAttribute(Qt::WA_DeleteOnClose);
+  connect(&window, &QObject::destroyed, this, &OrvaneApp::windowClosed);
 }
 
 void OrvaneApp::quit() {

@@ -65,6 +65,8 @@ class OrvaneApp final : public QObject {
  private:
   void applicationStateChanged(Qt::ApplicationState state);
   void createTray();
+  // A window of ours goes away when closed, and the last one closing may end the program.
+  void watchClosing(QWidget& window);
   void windowClosed();
   void loginWaitEnded();
 
