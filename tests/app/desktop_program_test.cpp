@@ -361,7 +361,8 @@ TEST(DesktopProgram, TheProgramsTrayReadOverDBusAndASecondStartActivatesTheFirst
   EXPECT_FALSE(find(items, texts.front().c_str())->properties.value(QStringLiteral("enabled"), true).toBool());
 
   const auto loginState = [&] {
-    const MenuItem* item = find(menuLayout(sender), "Open at login (stays in the system tray)");
+    const auto layout = menuLayout(sender);
+    const MenuItem* item = find(layout, "Open at login (stays in the system tray)");
     return item ? item->properties.value(QStringLiteral("toggle-state")).toInt() : -1;
   };
   click(sender, login->id);
