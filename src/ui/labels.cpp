@@ -1,6 +1,5 @@
 #include "ui/labels.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 
 #include "cleanup/shown_text.h"
@@ -27,29 +26,13 @@ QFrame* makeLine(QFrame::Shape shape, QWidget* parent) {
   return line;
 }
 
-namespace {
-
-const char* const kToneProperty = "orvaneTone";
-
-void applyTone(QLabel& label, Tone tone, const QPalette& palette) {
+void setTone(QLabel& label, Tone tone) {
+  const QPalette& palette = label.palette();
   switch (tone) {
     case Tone::primary: return;
     case Tone::secondary: style::setTextColour(label, style::secondary(palette)); return;
     case Tone::tertiary: style::setTextColour(label, style::tertiary(palette)); return;
   }
-}
-
-}  // namespace
-
-void setTone(QLabel& label, Tone tone) {
-  label.setProperty(kToneProperty, static_cast<int>(tone));
-  applyTone(label, tone, label.palette());
-}
-
-void retone(QLabel& label) {
-  const QVariant tone = label.property(kToneProperty);
-  // The application's new palette: the label's own still holds the old colours until the change reaches it.
-  if (tone.isValid()) applyTone(label, static_cast<Tone>(tone.toInt()), QApplication::palette(&label));
 }
 
 ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent) {

@@ -15,8 +15,6 @@ enum class Tone { primary, secondary, tertiary };
 QLabel* makeLabel(const QString& text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 void setTone(QLabel& label, Tone tone);
-// Takes the tone's colour again from the palette the label now inherits (after an appearance change).
-void retone(QLabel& label);
 // A sunken line between parts of a view.
 QFrame* makeLine(QFrame::Shape shape, QWidget* parent);
 

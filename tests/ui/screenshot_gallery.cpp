@@ -38,6 +38,7 @@
 #include "support/temporary_home.h"
 #include "ui/access_sheet.h"
 #include "ui/main_window.h"
+#include "ui/appearance.h"
 #include "ui/palettes.h"
 #include "ui/preferences_window.h"
 #include "ui/quick_clean_view.h"
@@ -140,6 +141,7 @@ struct World {
   std::unique_ptr<PreferencesWindow> preferences;
   std::unique_ptr<Tray> tray;
   QWidget* popup = nullptr;  // drawn at the window's upper right, as a tray menu opens
+  std::optional<QPalette> restorePalette;  // the pass's palette, for a state that changed it
 };
 
 void openPreferences(World& world) {
@@ -222,6 +224,16 @@ const State kStates[] = {
      [](World& w) {
        w.notifications.refusal = "No notification service";
        openPreferences(w);
+     }},
+    {"appearance-changed-while-open",
+     [](World& w) {
+       // The window and Preferences made under one palette, then switched to the other.
+       const bool dark = QApplication::palette().color(QPalette::Window) == darkPalette().color(QPalette::Window);
+       openPreferences(w);
+       Appearance appearance;
+       appearance.apply(dark ? AppTheme::light : AppTheme::dark);
+       w.settle();
+       w.restorePalette = dark ? darkPalette() : lightPalette();
      }},
     {"tray-menu",
      [](World& w) {
@@ -340,6 +352,7 @@ int main(int argc, char** argv) {
       const QString file = out + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(state.name),
                                                                   QString::fromLatin1(paletteName));
       const QImage image = orvane::picture(world);
+      if (world.restorePalette) QApplication::setPalette(*world.restorePalette);
       if (orvane::flat(image)) {
         std::cerr << "one flat colour: " << file.toStdString() << '\n';
         ++failures;

@@ -278,21 +278,31 @@ TEST(AppearanceTest, AChosenAppearanceRepaintsOpenWindowsAndSystemRestoresTheSta
   const QPalette start = QApplication::palette();
   QWidget window;
   QLabel* secondary = makeLabel(QStringLiteral("note"), style::Font::caption, &window, Tone::secondary);
+  auto* card = new QWidget(&window);
+  style::fillBackground(*card, start.color(QPalette::Base));
+  auto* warning = new QLabel(&window);
+  style::setTextColour(*warning, style::red());
   window.show();
-  appearance.apply(AppTheme::dark);
-  drainEvents();
-  EXPECT_EQ(QApplication::palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
-  EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
-  EXPECT_EQ(window.palette().color(QPalette::Window), darkPalette().color(QPalette::Window));
-  EXPECT_EQ(secondary->palette().color(QPalette::WindowText), style::secondary(darkPalette()))
-      << "a toned text takes its colour from the new palette";
-  appearance.apply(AppTheme::light);
-  drainEvents();
-  EXPECT_EQ(secondary->palette().color(QPalette::WindowText), style::secondary(lightPalette()));
-  appearance.apply(AppTheme::system);
-  drainEvents();
-  EXPECT_EQ(QApplication::palette().color(QPalette::Window), start.color(QPalette::Window));
-  EXPECT_EQ(secondary->palette().color(QPalette::WindowText), style::secondary(start));
+  struct Case {
+    AppTheme theme;
+    QPalette palette;
+  } cases[] = {{AppTheme::dark, darkPalette()}, {AppTheme::light, lightPalette()}, {AppTheme::system, start}};
+  for (const auto& c : cases) {
+    appearance.apply(c.theme);
+    drainEvents();
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), c.palette.color(QPalette::Window));
+    if (c.theme != AppTheme::system) {
+      EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    }
+    EXPECT_EQ(window.palette().color(QPalette::Window), c.palette.color(QPalette::Window));
+    EXPECT_EQ(secondary->palette().color(QPalette::WindowText), style::secondary(c.palette))
+        << "a toned text takes its colour from the new palette";
+    EXPECT_EQ(card->palette().color(QPalette::Window), c.palette.color(QPalette::Base))
+        << "a card filled with the text background gets the new one";
+    EXPECT_EQ(warning->palette().color(QPalette::WindowText), style::red()) << "a colour of its own stays";
+    EXPECT_EQ(secondary->palette().color(QPalette::Button), c.palette.color(QPalette::Button))
+        << "roles it never set follow the application";
+  }
 }
 
 }  // namespace
