@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "core/locations.h"
+#include "support/bind_mount.h"
 #include "support/review_fixture.h"
 
 namespace orvane {
@@ -37,31 +38,13 @@ TEST(InspectTree, AGrantedRootIsInspectedButAGrantedHomeFolderIsProtected) {
   EXPECT_EQ(failureOf(inspectTree(homeFolder(), granted.clock)), "This is one of your computer's main folders.");
 }
 
-// A system folder bind-mounted into a granted folder, in a mount namespace of this test's own
-// where the kernel allows one, so that nothing outlives the test.
-class BindMount {
- public:
-  BindMount(const std::string& source, const std::string& target) : target_(target) {
-    if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-    mounted_ = ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~BindMount() {
-    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string target_;
-  bool mounted_ = false;
-};
-
 TEST(InspectTree, AGrantStopsAtAFolderMountedInsideIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root; run the tests as root to check this refusal";
   test::FixtureTree system("system", test::testRoot());
   system.file("cache/data.bin", "system data");
   test::GrantedTree granted;
   const std::string mountPoint = granted.tree.folder("Projects/mounted");
-  BindMount bind(system.path("cache"), mountPoint);
+  test::BindMount bind(system.path("cache"), mountPoint);
   if (!bind.mounted()) GTEST_SKIP() << "this system refuses bind mounts";
 
   const std::string sentence = "It's on another drive or folder mounted at \u201C" + mountPoint +
