@@ -13,7 +13,7 @@ constexpr std::int64_t kIncomplete = -1;
 
 }  // namespace
 
-std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
+std::int64_t allocatedSize(const std::string& location, std::stop_token stop, std::size_t entryLimit) {
   const PathForms forms = pathForms(location);
   const GrantedPaths& grants = GrantedPaths::shared();
   if (!grants.containsResolved(forms.resolved)) return kIncomplete;
@@ -31,7 +31,7 @@ std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
   enumerateTree(
       forms.standardized, {},
       [&](const EnumeratedEntry& entry) {
-        if (++count > kSizeWalkEntryLimit || stop.stop_requested() || entry.statError)
+        if (++count > entryLimit || stop.stop_requested() || entry.statError)
           return doubtful = true, Visit::stop;
         resolvedEntry.resize(forms.resolved.size());
         resolvedEntry.append(entry.path, rootLength, std::string::npos);

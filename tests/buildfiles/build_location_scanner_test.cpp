@@ -52,7 +52,8 @@ TEST_F(Scanner, FindsRecognisedFoldersAndArchivesWithoutEnteringThem) {
     EXPECT_EQ(finding.location, tree.path("projects"));
     EXPECT_TRUE(finding.selectable) << finding.url;
     EXPECT_TRUE(finding.modified.has_value());
-    EXPECT_EQ(finding.size, -1);
+    // A finding that passed its inspection carries the size walk's answer; archives are walked later.
+    EXPECT_EQ(finding.size, finding.isArchive ? -1 : allocatedSize(finding.url)) << finding.url;
     if (finding.isArchive) {
       EXPECT_EQ(finding.kind, "App Store archive");
       EXPECT_EQ(finding.verdict, Verdict::caution);
