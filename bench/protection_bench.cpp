@@ -7,6 +7,7 @@
 
 #include "core/locations.h"
 #include "safety/protection.h"
+#include "safety/protection_trail.h"
 
 int main() {
   using namespace orvane;
@@ -26,8 +27,15 @@ int main() {
   auto known = measure([&] { return protectionReason(forms, VolumeFact::no); });
   auto asking = measure([&] { return protectionReason(forms); });
   auto resolvedEachTime = measure([&] { return protectionReason(std::string_view(path)); });
+  // A walk's way: the entry's state from its folder's and its name.
+  const PathForms folderForms{std::string(parentPath(path)), std::string(parentPath(path))};
+  const ProtectionTrail folder = ProtectionTrail::of(folderForms);
+  auto fromFolder = measure([&] {
+    return folder.child(forms, lastComponent(path), VolumeFact::no).reason(forms, VolumeFact::no);
+  });
   std::printf("protectionReason, forms and volume known:  %8.0f ns/call\n", known.first);
   std::printf("protectionReason, asking the volume:       %8.0f ns/call\n", asking.first);
   std::printf("protectionReason, resolving the path:      %8.0f ns/call\n", resolvedEachTime.first);
-  return known.second + asking.second + resolvedEachTime.second == 0 ? 0 : 1;
+  std::printf("from the folder's state (a walk's entry):  %8.0f ns/call\n", fromFolder.first);
+  return known.second + asking.second + resolvedEachTime.second + fromFolder.second == 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include "cleanup/inspection.h"
 #include "core/granted_paths.h"
 #include "core/packages.h"
+#include "core/parallel_map.h"
 #include "core/paths.h"
 #include "core/text_case.h"
 #include "core/tree_enumerator.h"
@@ -61,6 +62,7 @@ class Scan {
     }
     if (auto match = matchBuildFolder(location_); match && !protectionReason(location_)) {
       addFinding(location_, std::string(parentPath(location_)), *match, std::nullopt);
+      inspectFindings();
       return std::move(result_);
     }
 
@@ -75,6 +77,7 @@ class Scan {
           return true;
         });
     if (locationUnlisted) return ScanResult{{}, {"Could not list " + location_}};
+    inspectFindings();
     return std::move(result_);
   }
 
@@ -140,14 +143,36 @@ class Scan {
     finding.what = match.what;
     finding.modified = modified;
     finding.selectable = true;
-    if (options_.inspectFindings) {
-      if (auto inspection = inspectTree(url, clock_, stop_); !inspection) {
+    if (options_.inspectFindings) uninspected_.push_back(result_.findings.size());
+    result_.findings.push_back(std::move(finding));
+  }
+
+  // After the walk, so that the inspections share the threads and the walk does not wait
+  // for them; each result lands on its own finding, so the order stays the walk's.
+  void inspectFindings() {
+    struct Outcome {
+      std::optional<std::string> failure;
+      std::int64_t size = -1;
+    };
+    auto outcomes = parallelMap<Outcome>(
+        uninspected_,
+        [this](std::size_t index) {
+          MeasuredInspection measured =
+              inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit);
+          if (!measured.inspection) return Outcome{measured.inspection.error().message, -1};
+          return Outcome{std::nullopt, measured.size};
+        },
+        {}, options_.inspectionThreads);
+    for (std::size_t i = 0; i < uninspected_.size(); ++i) {
+      Finding& finding = result_.findings[uninspected_[i]];
+      if (outcomes[i].failure) {
         finding.verdict = Verdict::unknown;
         finding.selectable = false;
-        finding.what = std::string(kBlockedFindingPrefix) + inspection.error().message;
+        finding.what = std::string(kBlockedFindingPrefix) + *outcomes[i].failure;
+      } else {
+        finding.size = outcomes[i].size;
       }
     }
-    result_.findings.push_back(std::move(finding));
   }
 
   void addArchive(const EnumeratedEntry& entry) {
@@ -190,6 +215,7 @@ class Scan {
   std::size_t visited_ = 0;
   std::chrono::nanoseconds start_{0}, lastReport_{0};
   std::unordered_map<std::string, NameSet> siblingCache_;
+  std::vector<std::size_t> uninspected_;  // positions in result_.findings
 };
 
 }  // namespace

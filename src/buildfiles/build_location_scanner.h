@@ -13,6 +13,8 @@
 
 #include "core/clock.h"
 #include "core/records.h"
+#include "core/worker_pool.h"
+#include "quickclean/size_measurement.h"
 
 namespace orvane {
 
@@ -38,9 +40,16 @@ using ScanProgress = std::function<void(const std::string& place, std::size_t fo
 struct ScanOptions {
   ScanLimits limits;
   bool inspectFindings = true;
+  // Findings are inspected after the walk, this many at once; the results are the same
+  // whatever the number.
+  std::size_t inspectionThreads = diskBoundThreadCount();
+  // The size walk's limit, which a finding that passes its inspection is measured by.
+  std::size_t sizeEntryLimit = kSizeWalkEntryLimit;
 };
 
-// A finding whose inspection failed is kept, unselectable, with this before the failure's sentence.
+// A finding whose inspection failed is kept, unselectable, with this before the failure's
+// sentence. One that passed carries its size (-1 when the size walk would give up on it);
+// others (blocked ones, archives) are measured by the size walk.
 inline constexpr std::string_view kBlockedFindingPrefix = "Blocked: ";
 
 ScanResult scanBuildLocation(const std::string& location, const ScanProgress& progress, const Clock& clock,

@@ -165,17 +165,20 @@ void BuildState::runScan(const Uuid& id, const Work& work, const std::vector<std
 void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged,
                                  std::vector<std::string> issues) {
   const std::size_t count = merged.size();
+  // Findings that passed their inspection were measured by it; the rest are walked.
   std::vector<std::function<std::pair<Uuid, std::int64_t>()>> jobs;
   for (const auto& finding : merged)
-    jobs.push_back([id = finding.id, url = finding.url, stop = work->get_token()] {
-      return std::pair(id, allocatedSize(url, stop));
-    });
+    if (finding.size < 0)
+      jobs.push_back([id = finding.id, url = finding.url, stop = work->get_token()] {
+        return std::pair(id, allocatedSize(url, stop));
+      });
   setFindings(std::move(merged));
   publish(this, scanIssues_, std::move(issues), &BuildState::scanIssuesChanged);
   setStatus(shownText(sentences::measuringItems(count)));
 
-  measured_ = 0;
+  measured_ = count - jobs.size();
   measuring_ = count;
+  if (measured_ > 0) measuredPublication_.changed();
   startTaskGroup<std::pair<Uuid, std::int64_t>>(
       pool_, mainThread_, std::move(jobs),
       [this, id](std::pair<Uuid, std::int64_t> measured) {

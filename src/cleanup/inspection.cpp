@@ -22,7 +22,11 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
   return inspectTree(location, clock, std::move(stop), clock.now());
 }
 
-Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start) {
+namespace {
+
+// The inspection, leaving its walk's context (with the allocated bytes it read) in `context`.
+Inspection inspect(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
+                   WalkContext& context) {
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
@@ -32,13 +36,30 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
   auto rootStamp = FileStamp::read(item);
   if (!rootStamp) return rootStamp.error();
 
-  WalkContext context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
+  context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
   if (auto failure = walkTree(item, 0, context)) return *failure;
 
   auto again = FileStamp::read(item);
   if (!again) return again.error();
   if (again.value() != rootStamp.value()) return InspectionFailure{std::string(sentences::itemChanged)};
   return std::move(context.snapshot);
+}
+
+}  // namespace
+
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start) {
+  WalkContext context;
+  return inspect(location, clock, std::move(stop), start, context);
+}
+
+MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop,
+                                     std::size_t sizeEntryLimit) {
+  WalkContext context;
+  MeasuredInspection measured{inspect(location, clock, std::move(stop), clock.now(), context)};
+  // The size walk counts the entries below the item and gives up past its limit.
+  if (measured.inspection && measured.inspection->entries.size() - 1 <= sizeEntryLimit)
+    measured.size = context.allocated;
+  return measured;
 }
 
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include "core/clock.h"
 #include "core/records.h"
 #include "core/result.h"
+#include "quickclean/size_measurement.h"
 
 namespace orvane {
 
@@ -26,6 +27,16 @@ using Inspection = Result<TreeSnapshot, InspectionFailure>;
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop = {});
 // The same inspection with the recent-change cutoff taken from an earlier start time.
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start);
+
+// An inspection that also gives the item's allocated size exactly as the size walk measures
+// it (regular files, each path counted, -1 past `sizeEntryLimit` entries below the item),
+// from the metadata the inspection read: an item that passes needs no walk of its own.
+struct MeasuredInspection {
+  Inspection inspection;
+  std::int64_t size = -1;  // -1 when the inspection failed or the size walk would give -1
+};
+MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop = {},
+                                     std::size_t sizeEntryLimit = kSizeWalkEntryLimit);
 
 // The walk context for an item whose root stamp has been read, with the review's limits.
 WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp, WallTime start,

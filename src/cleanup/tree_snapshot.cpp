@@ -3,6 +3,7 @@
 #include "core/file_system.h"
 #include "core/granted_paths.h"
 #include "core/paths.h"
+#include "safety/protection_trail.h"
 
 namespace orvane {
 
@@ -34,8 +35,10 @@ class TreeWalk {
  public:
   explicit TreeWalk(WalkContext& context) : context_(context), cutoffNanos_(nanosSinceEpoch(context.cutoff)) {}
 
-  Failure walk(const Directory* parent, const std::string& parentResolved, const std::string& path,
-               std::string_view name, int depth) {
+  // `folder` is the parent's protection state and `folderVolume` its volume fact; both are
+  // absent for the walk's first entry, which has no parent descriptor either.
+  Failure walk(const Directory* parent, const ProtectionTrail* folder, VolumeFact folderVolume,
+               const std::string& parentResolved, const std::string& path, std::string_view name, int depth) {
     // 1–2: cancellation and limits, before anything is read.
     if (context_.stop.stop_requested()) return fail(sentences::reviewCancelled);
     if (context_.clock->uptime() - context_.startUptime >= context_.inspectionTimeLimit ||
@@ -48,7 +51,8 @@ class TreeWalk {
     const bool isLink = stat && stat->type() == EntryType::symlink;
     PathForms forms{path, {}};
     VolumeFact volume = VolumeFact::unknown;
-    if (context_.resolveEveryEntry || isLink || parentResolved.empty()) {
+    const bool fromScratch = context_.resolveEveryEntry || isLink || !folder;
+    if (fromScratch) {
       forms.resolved = resolved(path);
       volume = VolumeFact::ask;
     } else {
@@ -58,9 +62,16 @@ class TreeWalk {
 
     // 3–4: access and protection, judged by where the entry really is.
     if (context_.checkAccess && !GrantedPaths::shared().containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
-    if (auto reason = context_.check(forms, volume)) return fail(*reason);
+    std::optional<ProtectionTrail> trail;
+    if (context_.check) {
+      if (auto reason = context_.check(forms, volume)) return fail(*reason);
+    } else {
+      trail = fromScratch ? ProtectionTrail::of(forms) : folder->child(forms, name, folderVolume);
+      if (auto reason = trail->reason(forms, volume)) return fail(*reason);
+    }
 
     // 5–7: the stamp, the device and the recent-change rule.
+    const std::int64_t allocated = stat ? stat->allocated : 0;
     auto stamp = FileStamp::from(std::move(stat), name, [&] {
       return parent ? parent->linkTarget(name) : linkDestination(path);
     });
@@ -75,17 +86,21 @@ class TreeWalk {
     context_.snapshot.entries.insert_or_assign(std::move(key), stamp.value());
 
     // 9: by type.
-    if (stamp->isDirectory()) return walkFolder(parent, forms.resolved, path, name, depth, stamp.value());
+    if (stamp->isDirectory())
+      return walkFolder(parent, trail ? &*trail : nullptr, volume, forms.resolved, path, name, depth, stamp.value());
     if (stamp->isRegularFile() && stamp->size >= 0) {
       if (__builtin_add_overflow(context_.snapshot.bytes, stamp->size, &context_.snapshot.bytes))
         return fail(sentences::sizeUnreliable);
+      if (context_.allocated >= 0 && __builtin_add_overflow(context_.allocated, allocated, &context_.allocated))
+        context_.allocated = -1;
     }
     return std::nullopt;
   }
 
  private:
-  Failure walkFolder(const Directory* parent, const std::string& resolvedPath, const std::string& path,
-                     std::string_view name, int depth, const FileStamp& stamp) {
+  Failure walkFolder(const Directory* parent, const ProtectionTrail* trail, VolumeFact volume,
+                     const std::string& resolvedPath, const std::string& path, std::string_view name, int depth,
+                     const FileStamp& stamp) {
     auto folder = parent ? parent->openChild(name) : Directory::open(path);
     if (!folder) return fail(sentences::couldNotInspect(name, folder.error().description));
     // The folder opened must be the one just stamped, not something swapped in since.
@@ -101,7 +116,8 @@ class TreeWalk {
       if (child.name.find('/') != std::string::npos || child.name == "." || child.name == "..")
         return fail(sentences::movedOutsideParent);
       std::string childPath = appendComponent(path, child.name);
-      if (auto failure = walk(&folder.value(), resolvedPath, childPath, child.name, depth + 1)) return failure;
+      if (auto failure = walk(&folder.value(), trail, volume, resolvedPath, childPath, child.name, depth + 1))
+        return failure;
     }
 
     auto again = parent ? FileStamp::read(*parent, name) : FileStamp::read(path);
@@ -118,7 +134,7 @@ class TreeWalk {
 
 std::optional<InspectionFailure> walkTree(const std::string& location, int depth, WalkContext& context) {
   // A walk started below the root has no parent descriptor either; it reads its first entry by path.
-  return TreeWalk(context).walk(nullptr, {}, location, lastComponent(location), depth);
+  return TreeWalk(context).walk(nullptr, nullptr, VolumeFact::unknown, {}, location, lastComponent(location), depth);
 }
 
 }  // namespace orvane

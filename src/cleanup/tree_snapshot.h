@@ -39,7 +39,9 @@ struct WalkContext {
   std::size_t inspectionEntryLimit = 80'000;
   int inspectionDepthLimit = 128;
   WallTime cutoff;  // inspection start minus the recent-change window
-  ProtectionCheck check = [](const PathForms& forms, VolumeFact volume) { return protectionReason(forms, volume); };
+  // Replaces the protection rules when set (tests; the program's own Trash items); unset,
+  // each entry is judged from its folder's state (protection_trail.h).
+  ProtectionCheck check;
   // Off only for an item the program itself has just moved into the Trash.
   bool checkAccess = true;
   const Clock* clock = &systemClock();
@@ -48,6 +50,9 @@ struct WalkContext {
   // down; the results are the same, only slower. For tests and benchmarks.
   bool resolveEveryEntry = false;
   TreeSnapshot snapshot;
+  // The allocated bytes of the regular files recorded, as the size walk counts them; -1 when
+  // the sum overflows.
+  std::int64_t allocated = 0;
 };
 
 // Walks `location` (the root at depth 0, or a descendant) and everything below it, adding

@@ -2,7 +2,7 @@
 
 #include "buildfiles/build_locations.h"
 #include "buildfiles/scan_results.h"
-#include "cli/parallel_map.h"
+#include "core/parallel_map.h"
 #include "core/paths.h"
 #include "quickclean/size_measurement.h"
 
@@ -26,10 +26,17 @@ ScanResult searchBuildFiles(const std::vector<std::string>& locations, const Clo
   }
   std::vector<Finding> merged = mergeFindings(std::move(all.findings));
   progress.show(sentences::measuringItems(merged.size()));
+  // Findings that passed their inspection were measured by it; the rest are walked.
+  std::vector<std::size_t> unmeasured;
+  for (std::size_t i = 0; i < merged.size(); ++i)
+    if (merged[i].size < 0) unmeasured.push_back(i);
+  const std::size_t known = merged.size() - unmeasured.size();
   auto sizes = parallelMap<std::int64_t>(
-      merged, [](const Finding& finding) { return allocatedSize(finding.url); },
-      [&progress](std::size_t done, std::size_t total) { progress.show(sentences::measuringItem(done, total)); });
-  for (std::size_t i = 0; i < merged.size(); ++i) merged[i].size = sizes[i];
+      unmeasured, [&merged](std::size_t i) { return allocatedSize(merged[i].url); },
+      [&progress, known, total = merged.size()](std::size_t done, std::size_t) {
+        progress.show(sentences::measuringItem(known + done, total));
+      });
+  for (std::size_t i = 0; i < unmeasured.size(); ++i) merged[unmeasured[i]].size = sizes[i];
   all.findings = finishFindings(std::move(merged));
   progress.clear();
   return all;

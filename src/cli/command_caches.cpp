@@ -1,6 +1,6 @@
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "cli/parallel_map.h"
+#include "core/parallel_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "core/shown_path.h"

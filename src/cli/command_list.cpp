@@ -3,7 +3,7 @@
 #include "buildfiles/scan_results.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
-#include "cli/parallel_map.h"
+#include "core/parallel_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "core/largest_first.h"

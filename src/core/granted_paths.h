@@ -22,9 +22,11 @@ class GrantedPaths {
   // The deepest granted root that is or holds an already resolved path; empty when none does.
   std::string rootHolding(std::string_view resolvedPath) const;
 
- private:
   using List = std::shared_ptr<const std::vector<std::string>>;
+  // The roots as they stand now, unchanged by later replacements (for a walk that asks often).
   List snapshot() const;
+
+ private:
 
   mutable std::mutex lock_;
   List paths_ = std::make_shared<const std::vector<std::string>>();

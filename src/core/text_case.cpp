@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace orvane {
 namespace {
@@ -24,29 +26,48 @@ locale_t unicodeLocale() {
   return locale;
 }
 
-
-}  // namespace
-
-std::string lowerCased(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
+// Lower-cases `text` into `put`, one byte at a time; ASCII without a locale.
+template <class Put>
+void lowerCaseEach(std::string_view text, Put put) {
   if (isAscii(text)) {
-    for (char c : text) out += asciiLower(c);
-    return out;
+    for (char c : text) put(asciiLower(c));
+    return;
   }
   locale_t locale = unicodeLocale();
   for (std::size_t i = 0; i < text.size();) {
     char32_t value;
     std::size_t length = static_cast<unsigned char>(text[i]) < 0x80 ? 0 : decodeUtf8(text, i, value);
     if (length == 0) {
-      out += asciiLower(text[i]);
+      put(asciiLower(text[i]));
       ++i;
       continue;
     }
-    appendUtf8(out, locale ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(value), locale)) : value);
+    char32_t lower = locale ? static_cast<char32_t>(::towlower_l(static_cast<wint_t>(value), locale)) : value;
+    char bytes[4];
+    for (std::size_t k = 0, n = encodeUtf8(lower, bytes); k < n; ++k) put(bytes[k]);
     i += length;
   }
+}
+
+}  // namespace
+
+std::string lowerCased(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  lowerCaseEach(text, [&out](char c) { out += c; });
   return out;
+}
+
+std::optional<std::string_view> lowerCasedInto(std::string_view text, std::span<char> buffer) {
+  std::size_t used = 0;
+  bool fits = true;
+  lowerCaseEach(text, [&](char c) {
+    if (used < buffer.size()) buffer[used] = c;
+    fits = fits && used < buffer.size();
+    ++used;
+  });
+  if (!fits) return std::nullopt;
+  return std::string_view(buffer.data(), used);
 }
 
 bool equalsLowerCased(std::string_view text, std::string_view lower) {
@@ -56,6 +77,8 @@ bool equalsLowerCased(std::string_view text, std::string_view lower) {
       if (asciiLower(text[i]) != lower[i]) return false;
     return true;
   }
+  char buffer[kLowerCaseNameBuffer];
+  if (auto shortened = lowerCasedInto(text, buffer)) return *shortened == lower;
   return lowerCased(text) == lower;
 }
 
@@ -76,12 +99,10 @@ bool LowerCaseNameSet::containsLower(std::string_view lower) const {
 }
 
 bool LowerCaseNameSet::contains(std::string_view text) const {
-  if (!isAscii(text)) return containsLower(lowerCased(text));
-  if (text.size() > longest_ || byLength_[text.size()].empty()) return false;
-  char buffer[512];
-  if (text.size() > sizeof buffer) return containsLower(lowerCased(text));
-  for (std::size_t i = 0; i < text.size(); ++i) buffer[i] = asciiLower(text[i]);
-  return containsLower(std::string_view(buffer, text.size()));
+  if (isAscii(text) && (text.size() > longest_ || byLength_[text.size()].empty())) return false;
+  char buffer[kLowerCaseNameBuffer];
+  if (auto lower = lowerCasedInto(text, buffer)) return containsLower(*lower);
+  return containsLower(lowerCased(text));
 }
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -8,6 +10,14 @@ namespace orvane {
 
 // Lower-cases text as Unicode where it is valid UTF-8; other bytes are kept as they are.
 std::string lowerCased(std::string_view text);
+
+// Enough for any one file name lower-cased (a name is at most 255 bytes, and lower-casing
+// never makes a character more than four bytes long).
+inline constexpr std::size_t kLowerCaseNameBuffer = 1024;
+
+// The same lower-casing written into `buffer`, for names checked on every entry of a walk;
+// nothing when it does not fit.
+std::optional<std::string_view> lowerCasedInto(std::string_view text, std::span<char> buffer);
 
 // True when `text` lower-cased equals `lower` (which must already be lower case).
 bool equalsLowerCased(std::string_view text, std::string_view lower);

@@ -32,22 +32,33 @@ bool isValidUtf8(std::string_view text) {
   return true;
 }
 
-void appendUtf8(std::string& out, char32_t value) {
+std::size_t encodeUtf8(char32_t value, char (&out)[4]) {
+  auto byte = [](char32_t bits) { return static_cast<char>(bits); };
   if (value < 0x80) {
-    out += static_cast<char>(value);
-  } else if (value < 0x800) {
-    out += static_cast<char>(0xC0 | (value >> 6));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else if (value < 0x10000) {
-    out += static_cast<char>(0xE0 | (value >> 12));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (value >> 18));
-    out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (value & 0x3F));
+    out[0] = byte(value);
+    return 1;
   }
+  if (value < 0x800) {
+    out[0] = byte(0xC0 | (value >> 6));
+    out[1] = byte(0x80 | (value & 0x3F));
+    return 2;
+  }
+  if (value < 0x10000) {
+    out[0] = byte(0xE0 | (value >> 12));
+    out[1] = byte(0x80 | ((value >> 6) & 0x3F));
+    out[2] = byte(0x80 | (value & 0x3F));
+    return 3;
+  }
+  out[0] = byte(0xF0 | (value >> 18));
+  out[1] = byte(0x80 | ((value >> 12) & 0x3F));
+  out[2] = byte(0x80 | ((value >> 6) & 0x3F));
+  out[3] = byte(0x80 | (value & 0x3F));
+  return 4;
+}
+
+void appendUtf8(std::string& out, char32_t value) {
+  char bytes[4];
+  out.append(bytes, encodeUtf8(value, bytes));
 }
 
 std::u16string utf16WithEscapedBytes(std::string_view bytes) {

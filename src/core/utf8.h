@@ -13,6 +13,9 @@ std::size_t decodeUtf8(std::string_view text, std::size_t i, char32_t& out);
 
 bool isValidUtf8(std::string_view text);
 
+// Writes the UTF-8 form of a code point; its length.
+std::size_t encodeUtf8(char32_t value, char (&out)[4]);
+
 // Appends the UTF-8 form of a code point.
 void appendUtf8(std::string& out, char32_t value);
 

@@ -3,7 +3,7 @@
 #include "core/file_system.h"
 #include "core/granted_paths.h"
 #include "core/paths.h"
-#include "core/tree_enumerator.h"
+#include "quickclean/shared_size_walk.h"
 #include "quickclean/target_catalogue.h"
 
 namespace orvane {
@@ -13,7 +13,8 @@ constexpr std::int64_t kIncomplete = -1;
 
 }  // namespace
 
-std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
+std::int64_t allocatedSize(const std::string& location, std::stop_token stop, std::size_t entryLimit,
+                           std::size_t threads) {
   const PathForms forms = pathForms(location);
   const GrantedPaths& grants = GrantedPaths::shared();
   if (!grants.containsResolved(forms.resolved)) return kIncomplete;
@@ -21,31 +22,7 @@ std::int64_t allocatedSize(const std::string& location, std::stop_token stop) {
   if (!stat || stat->type() == EntryType::symlink) return kIncomplete;
   if (stat->type() == EntryType::regular) return stat->allocated;
 
-  // Links are never followed, so an entry's real path is the root's real path plus the rest.
-  const std::size_t rootLength = forms.standardized.size();
-  std::string resolvedEntry = forms.resolved;
-  std::size_t count = 0;
-  std::int64_t total = 0;
-  bool doubtful = false;
-  // Only regular files add anything, so only they are read (listings already tell types).
-  enumerateTree(
-      forms.standardized, {},
-      [&](const EnumeratedEntry& entry) {
-        if (++count > kSizeWalkEntryLimit || stop.stop_requested() || entry.statError)
-          return doubtful = true, Visit::stop;
-        resolvedEntry.resize(forms.resolved.size());
-        resolvedEntry.append(entry.path, rootLength, std::string::npos);
-        if (!grants.containsResolved(resolvedEntry)) return doubtful = true, Visit::stop;
-        if (entry.type != EntryType::regular) return Visit::proceed;
-        auto file = entry.stat ? Result<FileStat>(*entry.stat) : entry.parent.statChild(entry.name);
-        if (!file || __builtin_add_overflow(total, file->allocated, &total)) return doubtful = true, Visit::stop;
-        return Visit::proceed;
-      },
-      [&](const std::string&, const FsError&) {
-        doubtful = true;
-        return false;
-      });
-  return doubtful ? kIncomplete : total;
+  return walkAllocatedSize({.root = forms, .entryLimit = entryLimit, .threads = threads, .stop = stop});
 }
 
 TargetMeasurement measureTarget(const Target& target, const Clock& clock, std::stop_token stop) {

@@ -15,10 +15,15 @@
 namespace orvane {
 
 inline constexpr std::size_t kSizeWalkEntryLimit = 250'000;
+// A folder is walked by this many threads: enough to keep both the disk queue and a second
+// core busy inside one big folder.
+inline constexpr std::size_t kSizeWalkThreads = 2;
 
 // Allocated bytes of a file or a whole folder (hidden entries and package contents included,
-// links never followed, hard links counted at each path), or -1 at any doubt.
-std::int64_t allocatedSize(const std::string& location, std::stop_token stop = {});
+// links never followed, hard links counted at each path), or -1 at any doubt or past
+// `entryLimit` entries below it.
+std::int64_t allocatedSize(const std::string& location, std::stop_token stop = {},
+                           std::size_t entryLimit = kSizeWalkEntryLimit, std::size_t threads = kSizeWalkThreads);
 
 struct TargetMeasurement {
   std::string id;

@@ -60,21 +60,27 @@ std::optional<std::string> protectionReason(const PathForms& forms, VolumeFact v
 }
 
 std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables, VolumeFact volume) {
+  ComponentFacts facts;
+  facts.mainFolder = tables.mainFolders.contains(forms.resolved) || tables.mainFolders.contains(forms.standardized);
+  facts.sensitiveComponent = sensitiveComponent(tables, forms.standardized, tables.trashStandardized);
+  if (!facts.sensitiveComponent) facts.sensitiveComponent = sensitiveComponent(tables, forms.resolved, tables.trashResolved);
+  facts.store = tables.sensitiveSubtrees.find(forms.standardized);
+  if (!facts.store) facts.store = tables.sensitiveSubtrees.find(forms.resolved);
+  return protectionReason(forms, tables, volume, facts);
+}
+
+std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables, VolumeFact volume,
+                                            const ComponentFacts& facts) {
   const std::string& standard = forms.standardized;
   const std::string& res = forms.resolved;
 
-  if (tables.mainFolders.contains(res) || tables.mainFolders.contains(standard))
-    return std::string(sentences::mainFolder);
+  if (facts.mainFolder) return std::string(sentences::mainFolder);
 
   if (volume == VolumeFact::ask) volume = volumeFact(isVolume(res));
   if (volume == VolumeFact::yes) return std::string(sentences::wholeDrive);
 
-  if (auto component = sensitiveComponent(tables, standard, tables.trashStandardized))
-    return sentences::insideSensitiveFolder(*component);
-  if (auto component = sensitiveComponent(tables, res, tables.trashResolved))
-    return sentences::insideSensitiveFolder(*component);
-  if (auto store = tables.sensitiveSubtrees.find(standard)) return sentences::insideSensitiveFolder(*store);
-  if (auto store = tables.sensitiveSubtrees.find(res)) return sentences::insideSensitiveFolder(*store);
+  if (facts.sensitiveComponent) return sentences::insideSensitiveFolder(*facts.sensitiveComponent);
+  if (facts.store) return sentences::insideSensitiveFolder(*facts.store);
 
   std::string_view name = lastComponent(standard);
   std::string_view extension = pathExtension(name);

@@ -25,6 +25,20 @@ struct ProtectionTables;
 std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables,
                                             VolumeFact volume = VolumeFact::ask);
 
+// The facts of the rules that look at every component of a location's forms, first found
+// first; a walk carries them down from each folder to its entries (protection_trail.h).
+struct ComponentFacts {
+  bool mainFolder = false;
+  // A component marking a protected subtree: from the standardized form, else the resolved one.
+  std::optional<std::string_view> sensitiveComponent;
+  // The name of a credential store holding the standardized form, else the resolved one.
+  std::optional<std::string_view> store;
+};
+
+// The rules in their order, with the component facts already known.
+std::optional<std::string> protectionReason(const PathForms& forms, const ProtectionTables& tables, VolumeFact volume,
+                                            const ComponentFacts& facts);
+
 // A drive's own trash folder: ".Trash-" followed by a user's number, in any letter case.
 bool isTopDirectoryTrashName(std::string_view name);
 

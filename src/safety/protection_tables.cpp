@@ -151,9 +151,32 @@ std::vector<std::string> bothForms(const std::vector<std::string>& folders) {
 
 }  // namespace
 
-void ProtectedSubtrees::add(const std::string& folder, std::string_view name) {
-  folders_.try_emplace(pathText(folder), name);
+namespace {
+
+// A path and every ancestor of it, as written.
+std::vector<std::string> pathLines(std::string_view path) {
+  std::vector<std::string> lines{std::string(path)};
+  for (std::size_t slash = path.find('/', 1); slash != std::string_view::npos; slash = path.find('/', slash + 1))
+    lines.emplace_back(path.substr(0, slash));
+  if (!path.empty() && path.front() == '/') lines.emplace_back("/");
+  return lines;
 }
+
+}  // namespace
+
+void ProtectedSubtrees::add(const std::string& folder, std::string_view name) {
+  std::string text = pathText(folder);
+  for (auto& line : pathLines(text)) lines_.insert(std::move(line));
+  folders_.try_emplace(std::move(text), name);
+}
+
+std::optional<std::string_view> ProtectedSubtrees::findExact(std::string_view path) const {
+  auto found = folders_.find(path);
+  if (found == folders_.end()) return std::nullopt;
+  return found->second;
+}
+
+bool ProtectedSubtrees::leadsToOne(std::string_view path) const { return lines_.contains(path); }
 
 std::optional<std::string_view> ProtectedSubtrees::find(std::string_view path) const {
   if (folders_.empty()) return std::nullopt;
@@ -184,12 +207,18 @@ ProtectionTables buildProtectionTables(const ProtectionPlaces& places) {
   const std::string trashStandardized = standardized(places.trash);
   const std::string trashResolved = resolved(places.trash);
   const std::vector<std::string> mainPaths = mainFolderPaths(places, homes, trashResolved);
+  std::vector<std::string> mainLines;
+  for (const auto& path : mainPaths)
+    for (auto& line : pathLines(path)) mainLines.push_back(lowerCased(line));
+  std::sort(mainLines.begin(), mainLines.end());
+  mainLines.erase(std::unique(mainLines.begin(), mainLines.end()), mainLines.end());
   std::vector<std::string> allowedAreas;
   for (const auto& home : homes) allowedAreas.push_back(home + "/");
   for (const char* area : {"/Volumes/", "/Applications/", "/media/", "/run/media/", "/mnt/"})
     allowedAreas.emplace_back(area);
   return ProtectionTables{
       .mainFolders = LowerCaseNameSet({mainPaths.begin(), mainPaths.end()}),
+      .mainFolderLines = LowerCaseNameSet({mainLines.begin(), mainLines.end()}),
       .sensitiveFolderNames = LowerCaseNameSet(listOf(sensitiveFolderNames)),
       .sensitiveFolderNamesExact = exactSet(sensitiveFolderNames),
       .sensitiveSubtrees = sensitiveSubtrees(places, homes),

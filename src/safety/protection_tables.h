@@ -19,6 +19,10 @@ class ProtectedSubtrees {
   void add(const std::string& folder, std::string_view name);
   // The name of a listed folder that is `path` or holds it; one lookup per component.
   std::optional<std::string_view> find(std::string_view path) const;
+  // The name of the listed folder that is exactly `path`.
+  std::optional<std::string_view> findExact(std::string_view path) const;
+  // Whether `path` is a listed folder or holds one: below any other path none can be found.
+  bool leadsToOne(std::string_view path) const;
 
  private:
   struct Hash {
@@ -26,12 +30,15 @@ class ProtectedSubtrees {
     std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
   };
   std::unordered_map<std::string, std::string, Hash, std::equal_to<>> folders_;
+  std::unordered_set<std::string, Hash, std::equal_to<>> lines_;  // every listed folder and its ancestors
 };
 
 struct ProtectionTables {
   // Main folders: system roots, the home folders' main folders, Linux mount and system
   // folders, the XDG base and user folders, the home trash.
   LowerCaseNameSet mainFolders;
+  // Every main folder and each of its ancestors: below any other folder there is no main folder.
+  LowerCaseNameSet mainFolderLines;
   // Folder names whose whole subtree is protected, matched in any letter case...
   LowerCaseNameSet sensitiveFolderNames;
   // ...and the same names exactly as written, for build recognition.

@@ -52,13 +52,58 @@ TEST_F(Scanner, FindsRecognisedFoldersAndArchivesWithoutEnteringThem) {
     EXPECT_EQ(finding.location, tree.path("projects"));
     EXPECT_TRUE(finding.selectable) << finding.url;
     EXPECT_TRUE(finding.modified.has_value());
-    EXPECT_EQ(finding.size, -1);
+    // A finding that passed its inspection carries the size walk's answer; archives are walked later.
+    EXPECT_EQ(finding.size, finding.isArchive ? -1 : allocatedSize(finding.url)) << finding.url;
     if (finding.isArchive) {
       EXPECT_EQ(finding.kind, "App Store archive");
       EXPECT_EQ(finding.verdict, Verdict::caution);
       EXPECT_EQ(finding.what, "");
     }
   }
+}
+
+// Every field but the random identity, in order: what any front end makes of a scan.
+std::string described(const ScanResult& result) {
+  std::string text;
+  for (const auto& f : result.findings) {
+    const auto modified = f.modified ? f.modified->time_since_epoch().count() : -1;
+    text += f.url + "|" + f.location + "|" + f.kind + "|" + std::to_string(static_cast<int>(f.verdict)) + "|" +
+            f.what + "|" + std::to_string(f.size) + "|" + std::to_string(modified) + "|" +
+            std::to_string(f.selectable) + std::to_string(f.isArchive) + "\n";
+  }
+  for (const auto& issue : result.issues) text += issue + "\n";
+  return text;
+}
+
+TEST_F(Scanner, InspectingOnSeveralThreadsGivesTheSameResultAsOnOne) {
+  // Projects shaped like the benchmark's: dependency, build and tool folders of several
+  // kinds, some blocked by what they hold, some beyond the size walk's limit.
+  for (int p = 0; p < 12; ++p) {
+    const std::string project = "projects/p" + std::to_string(p);
+    tree.file(project + "/package.json", "{}");
+    tree.file(project + "/build.gradle", "");
+    tree.file(project + "/Podfile", "");
+    for (int f = 0; f < 4 + p; ++f) {
+      tree.file(project + "/node_modules/m" + std::to_string(f) + "/index.js", std::string(100 * f, 'x'));
+      tree.file(project + "/build/out/c" + std::to_string(f) + ".class", std::string(50 * p, 'y'));
+    }
+    tree.folder(project + "/.gradle/caches");
+    tree.folder(project + "/Pods/Lib");
+    tree.folder(project + "/.git/objects");
+    if (p % 3 == 0) tree.fifo(project + "/node_modules/m0/pipe");
+    if (p % 4 == 1) tree.file(project + "/Pods/Lib/.env", "SECRET=1");
+  }
+  tree.folder("projects/p5/ios/Release.xcarchive/Products");
+
+  ScanOptions one, several;
+  one.inspectionThreads = 1;
+  several.inspectionThreads = 4;
+  one.sizeEntryLimit = several.sizeEntryLimit = 12;
+  const std::string sequential = described(scan("projects", one));
+  EXPECT_EQ(described(scan("projects", several)), sequential);
+  // The fixture reaches blocked, measured, unmeasurable and archive findings alike.
+  for (const char* part : {"|Blocked: ", "|-1|", "Release.xcarchive|", "|0|"})
+    EXPECT_NE(sequential.find(part), std::string::npos) << part;
 }
 
 TEST_F(Scanner, NeverEntersTrashApplicationDataOrExtensions) {

@@ -125,8 +125,10 @@ TEST_F(BuildStateTest, SizesArePublishedTogetherNotOneByOne) {
 
 TEST_F(BuildStateTest, AFindingWhoseMeasurementFailsStaysUnselectableAndUnknown) {
   const std::string modules = project("work/app", 2'000'000);
+  // A fifo blocks the inspection, so the folder is left to the size walk...
+  fixture.tree.fifo("work/app/node_modules/pipe");
   start({fixture.tree.path("work")});
-  // The folder disappears between the search and its measurement.
+  // ...and it disappears between the search and its measurement.
   QObject::connect(state.get(), &BuildState::statusChanged, [&] {
     if (state->status().startsWith("Measuring 1 items")) std::filesystem::remove_all(modules);
   });

@@ -1,11 +1,14 @@
 #include "cleanup/inspection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include "core/file_system.h"
 #include "core/locations.h"
+#include "support/bind_mount.h"
 #include "support/review_fixture.h"
 
 namespace orvane {
@@ -37,31 +40,13 @@ TEST(InspectTree, AGrantedRootIsInspectedButAGrantedHomeFolderIsProtected) {
   EXPECT_EQ(failureOf(inspectTree(homeFolder(), granted.clock)), "This is one of your computer's main folders.");
 }
 
-// A system folder bind-mounted into a granted folder, in a mount namespace of this test's own
-// where the kernel allows one, so that nothing outlives the test.
-class BindMount {
- public:
-  BindMount(const std::string& source, const std::string& target) : target_(target) {
-    if (::unshare(CLONE_NEWNS) == 0) ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr);
-    mounted_ = ::mount(source.c_str(), target.c_str(), nullptr, MS_BIND, nullptr) == 0;
-  }
-  ~BindMount() {
-    if (mounted_) ::umount2(target_.c_str(), MNT_DETACH);
-  }
-  bool mounted() const { return mounted_; }
-
- private:
-  std::string target_;
-  bool mounted_ = false;
-};
-
 TEST(InspectTree, AGrantStopsAtAFolderMountedInsideIt) {
   if (::geteuid() != 0) GTEST_SKIP() << "a bind mount needs root; run the tests as root to check this refusal";
   test::FixtureTree system("system", test::testRoot());
   system.file("cache/data.bin", "system data");
   test::GrantedTree granted;
   const std::string mountPoint = granted.tree.folder("Projects/mounted");
-  BindMount bind(system.path("cache"), mountPoint);
+  test::BindMount bind(system.path("cache"), mountPoint);
   if (!bind.mounted()) GTEST_SKIP() << "this system refuses bind mounts";
 
   const std::string sentence = "It's on another drive or folder mounted at \u201C" + mountPoint +
@@ -104,6 +89,61 @@ TEST(InspectTree, TwoInspectionsOfAnUnchangedTreeAreEqualAndAChangeShows) {
   auto third = inspectTree(granted.tree.path("item"), granted.clock);
   ASSERT_TRUE(third);
   EXPECT_NE(first.value(), third.value());
+}
+
+// A file of `length` bytes with one block written in its middle: its allocation is far
+// below its size.
+void makeSparse(const std::string& path, off_t length) {
+  int fd = ::open(path.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, length), 0);
+  ASSERT_EQ(::pwrite(fd, "x", 1, length / 2), 1);
+  ::close(fd);
+}
+
+TEST(InspectAndMeasure, AnItemThatPassesHasTheSizeWalksSize) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  tree.file("item/a.bin", std::string(9000, 'a'));
+  tree.hardLink("item/sub/a.again", "item/a.bin");
+  tree.hardLink("outside.bin", "item/a.bin");
+  tree.link("item/sub/link", "../a.bin");
+  tree.folder("item/empty");
+  tree.file("item/sub/deeper/b.txt", "b");
+  makeSparse(tree.path("item/sparse.img"), 8 << 20);
+  tree.file("single.txt", std::string(5000, 's'));
+
+  for (const char* item : {"item", "item/sub", "item/empty", "item/sparse.img", "single.txt"}) {
+    const std::string path = tree.path(item);
+    auto measured = inspectAndMeasure(path, granted.clock);
+    ASSERT_TRUE(measured.inspection) << item << ": " << failureOf(measured.inspection);
+    EXPECT_EQ(measured.size, allocatedSize(path)) << item;
+  }
+  // Hard links count at each path, the sparse file by its blocks, the link not at all.
+  EXPECT_GE(inspectAndMeasure(tree.path("item"), granted.clock).size, 2 * statPath(tree.path("item/a.bin"))->allocated);
+  EXPECT_LT(inspectAndMeasure(tree.path("item/sparse.img"), granted.clock).size, 1 << 20);
+}
+
+TEST(InspectAndMeasure, TheSizeWalksEntryLimitHoldsAtItsEdge) {
+  test::GrantedTree granted;
+  for (int i = 0; i < 6; ++i) granted.tree.file("item/d" + std::to_string(i % 2) + "/f" + std::to_string(i), "x");
+  const std::string item = granted.tree.path("item");
+  const std::size_t below = 8;  // two folders and six files
+  for (std::size_t limit : {below - 1, below, below + 1}) {
+    auto measured = inspectAndMeasure(item, granted.clock, {}, limit);
+    ASSERT_TRUE(measured.inspection) << limit;
+    EXPECT_EQ(measured.size, allocatedSize(item, {}, limit)) << limit;
+    EXPECT_EQ(measured.size < 0, limit < below) << limit;
+  }
+}
+
+TEST(InspectAndMeasure, ABlockedItemHasNoSize) {
+  test::GrantedTree granted;
+  granted.tree.file("item/a.txt", "1");
+  granted.tree.fifo("item/pipe");
+  auto measured = inspectAndMeasure(granted.tree.path("item"), granted.clock);
+  EXPECT_FALSE(measured.inspection);
+  EXPECT_EQ(measured.size, -1);
 }
 
 }  // namespace

@@ -56,6 +56,34 @@ TEST(AllocatedSize, MatchesAStraightforwardSumOfFileBlocks) {
   EXPECT_EQ(allocatedSize(tree.path("unit")), reference);
 }
 
+TEST(AllocatedSize, SeveralThreadsInOneFolderGiveTheOneThreadAnswer) {
+  test::GrantedTree granted;
+  auto& tree = granted.tree;
+  // Uneven folders at several depths, hard links, links and empty folders.
+  for (int i = 0; i < 120; ++i) {
+    const std::string folder = "unit/a" + std::to_string(i % 5) + "/b" + std::to_string(i % 11) + "/c" + std::to_string(i % 3);
+    tree.file(folder + "/f" + std::to_string(i), std::string(static_cast<std::size_t>(i) * 613, 'x'));
+    if (i % 9 == 0) tree.hardLink(folder + "/h" + std::to_string(i), folder + "/f" + std::to_string(i));
+    if (i % 13 == 0) tree.link(folder + "/l" + std::to_string(i), "..");
+    if (i % 17 == 0) tree.folder(folder + "/empty" + std::to_string(i));
+  }
+  const std::string unit = tree.path("unit");
+  const std::int64_t one = allocatedSize(unit, {}, kSizeWalkEntryLimit, 1);
+  EXPECT_GT(one, 0);
+  for (std::size_t threads : {2u, 3u, 8u}) EXPECT_EQ(allocatedSize(unit, {}, kSizeWalkEntryLimit, threads), one) << threads;
+
+  std::size_t entries = 0;
+  for (auto it = std::filesystem::recursive_directory_iterator(unit); it != std::filesystem::recursive_directory_iterator(); ++it)
+    ++entries;
+  for (std::size_t threads : {1u, 2u, 3u}) {
+    EXPECT_EQ(allocatedSize(unit, {}, entries, threads), one) << threads;
+    EXPECT_EQ(allocatedSize(unit, {}, entries - 1, threads), -1) << threads;
+  }
+  tree.fifo("unit/a1/b1/c1/pipe");  // counted as an entry, adds nothing
+  EXPECT_EQ(allocatedSize(unit, {}, entries, 2), -1);
+  EXPECT_EQ(allocatedSize(unit, {}, entries + 1, 2), one);
+}
+
 class AllocatedSizeLimit : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
