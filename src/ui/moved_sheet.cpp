@@ -43,6 +43,9 @@ MovedSheet::MovedSheet(AppState& state, CleanupCoordinator& coordinator, std::fu
     if (auto item = model_->item(key); item && putBack) putBack(*item);
   }));
   list_->setUniformItemSizes(true);
+  // Rows take the list's width and elide their paths; they never scroll sideways.
+  list_->setResizeMode(QListView::Adjust);
+  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setAccessibleName(shownText(texts::recentlyMoved));
@@ -53,14 +56,15 @@ MovedSheet::MovedSheet(AppState& state, CleanupCoordinator& coordinator, std::fu
 
   outcome_ = makeLabel(QString(), style::Font::callout, this);
   outcome_->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
+  outcome_->setWordWrap(true);
+  outcome_->hide();
+  column->addWidget(outcome_);
   refused_ = makeLabel(QString(), style::Font::callout, this);
   style::setTextColour(*refused_, style::orange());
   refused_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  for (QLabel* label : {outcome_, refused_}) {
-    label->setWordWrap(true);
-    label->hide();
-    column->addWidget(label);
-  }
+  refusedArea_ = new ScrolledLabel(refused_, ResultBanner::kNoteLines, this);
+  refusedArea_->hide();
+  column->addWidget(refusedArea_);
 
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);
@@ -91,7 +95,8 @@ void MovedSheet::showOutcome(const PutBackResult& result) {
   outcome_->setText(shownText(sentences::putBackSummary(result)));
   outcome_->show();
   refused_->setText(putBackNotes(result));
-  refused_->setVisible(!refused_->text().isEmpty());
+  refusedArea_->setVisible(!refused_->text().isEmpty());
+  refusedArea_->updateGeometry();
 }
 
 }  // namespace orvane

@@ -33,6 +33,7 @@ class MovedSheet final : public QDialog {
   QLabel* emptyLabel() const { return empty_; }
   QLabel* outcomeLabel() const { return outcome_; }
   QLabel* refusedLabel() const { return refused_; }
+  QWidget* refusedArea() const { return refusedArea_; }
   QPushButton* doneButton() const { return done_; }
 
  private:
@@ -45,6 +46,7 @@ class MovedSheet final : public QDialog {
   QLabel* empty_;
   QLabel* outcome_;
   QLabel* refused_;
+  QWidget* refusedArea_;
   QPushButton* done_;
 };
 

@@ -84,9 +84,8 @@ void ResultBanner::addPutBack(const std::optional<PutBackResult>& outcome, std::
     if (const QString notes = putBackNotes(*outcome); !notes.isEmpty()) {
       QLabel* refused = makeLabel(notes, style::Font::callout, this);
       style::setTextColour(*refused, style::orange());
-      refused->setWordWrap(true);
       refused->setTextInteractionFlags(Qt::TextSelectableByMouse);
-      column_->addWidget(refused);
+      column_->addWidget(new ScrolledLabel(refused, kNoteLines, this));
     }
   }
   if (result_.movedItems.empty() || !onPutBack) return;
@@ -110,6 +109,7 @@ QStringList ResultBanner::shownTexts() const {
     if (!widget || widget->isHidden()) continue;
     if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
     if (auto* button = qobject_cast<QPushButton*>(widget)) shown << button->text();
+    if (auto* scrolled = qobject_cast<ScrolledLabel*>(widget)) shown << scrolled->label()->text();
   }
   return shown;
 }

@@ -22,6 +22,8 @@ class ResultBanner final : public QFrame {
 
  public:
   static constexpr std::size_t kSkippedShown = 40;
+  // How many lines of put-back refusals show before they scroll.
+  static constexpr int kNoteLines = 4;
 
   ResultBanner(const TrashResult& result, std::function<void()> onEmpty, QWidget* parent = nullptr);
 

@@ -184,7 +184,7 @@ TEST_F(PutBackWindowTest, RecentlyMovedPutsBackTheItemOfTheClickedRowAndWaitsWhi
   EXPECT_EQ(contents("two\nlines"), std::string(2000, 't'));
   EXPECT_TRUE(inTrash("a")) << "only the clicked row's item";
   EXPECT_EQ(sheet->outcomeLabel()->text(), "Put back 1 item (2 KB).");
-  EXPECT_TRUE(sheet->refusedLabel()->isHidden());
+  EXPECT_TRUE(sheet->refusedArea()->isHidden());
   ASSERT_TRUE(waitUntil([&] { return model.rowCount() == 1; }));
   EXPECT_EQ(model.item(model.index(0).data(MovedModel::KeyRole).toByteArray())->original, fixture.tree.path("a"));
 
