@@ -160,12 +160,7 @@ TEST_F(PutBackWindowTest, RecentlyMovedPutsBackTheItemOfTheClickedRowAndWaitsWhi
   const QPoint button = delegate->buttonRect(list->visualRect(index)).center();
 
   // While a review runs, neither the list nor the question moves anything.
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  fixture.coordinator.startReview([released] {
-    released.wait();
-    return CleanupInput{};
-  }, nullptr);
+  std::promise<void> release = fixture.holdBusy();
   drainEvents();
   EXPECT_FALSE(list->isEnabled());
   fixture.window->confirmPutBack({*model.item(index.data(MovedModel::KeyRole).toByteArray())}, false, sheet);
