@@ -9,11 +9,6 @@
 #include "platform/proc_running_applications.h"
 
 namespace orvane {
-namespace {
-
-
-}  // namespace
-
 CleanupCoordinator& CleanupCoordinator::shared() {
   static ProcRunningApplications apps;
   static FreedesktopTrash trash;
@@ -91,13 +86,33 @@ void CleanupCoordinator::confirmPlan(const std::set<std::string>& selected) {
 }
 
 void CleanupCoordinator::finishCleanup(const TrashResult& result) {
+  Completion completion = std::move(completion_);
+  completion_ = nullptr;
+  finishRun();
+  if (completion) completion(result);
+}
+
+bool CleanupCoordinator::putBack(std::vector<MovedItem> items, PutBackCompletion completion) {
+  if (busy_ || items.empty()) return false;
+  setBusy(true);
+  setExecuting(true);
+  setStatus(shownText(sentences::puttingBack));
+  work_ = std::make_shared<std::stop_source>();  // nothing cancels a put back either
+  pool_.start([this, items = std::move(items), completion = std::move(completion)]() mutable {
+    auto result = std::make_shared<PutBackResult>(putBackAll(items, services_.clock));
+    mainThread_.post([this, result, completion = std::move(completion)] {
+      finishRun();
+      if (completion) completion(*result);
+    });
+  });
+  return true;
+}
+
+void CleanupCoordinator::finishRun() {
   setExecuting(false);
   setBusy(false);
   setStatus({});
-  Completion completion = std::move(completion_);
-  completion_ = nullptr;
   work_.reset();
-  if (completion) completion(result);
 }
 
 void CleanupCoordinator::setBusy(bool busy) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// The one review or cleanup in progress in the whole program.
+// The one review, cleanup or put back in progress in the whole program.
 //
 // The model pattern every observable state object follows:
 // - It lives on the main thread; its published fields change only there, each change
@@ -24,6 +24,7 @@
 #include "cleanup/cleanup_plan.h"
 #include "cleanup/cleanup_services.h"
 #include "cleanup/main_thread_queue.h"
+#include "cleanup/put_back.h"
 #include "core/worker_pool.h"
 
 namespace orvane {
@@ -34,6 +35,7 @@ class CleanupCoordinator final : public QObject {
  public:
   using MakeInput = std::function<CleanupInput()>;
   using Completion = std::function<void(const TrashResult&)>;
+  using PutBackCompletion = std::function<void(const PutBackResult&)>;
 
   // The program's one coordinator, with the real host services; created on first use.
   static CleanupCoordinator& shared();
@@ -54,6 +56,10 @@ class CleanupCoordinator final : public QObject {
   // Starts the cleanup of the plan's items whose path text is in `selected`.
   void confirmPlan(const std::set<std::string>& selected);
 
+  // Puts items back from the Trash as a run of its own, off the main thread, with the same
+  // busy and executing states as a cleanup. Refused (false, nothing done) while busy.
+  bool putBack(std::vector<MovedItem> items, PutBackCompletion completion);
+
   // Waits for background work to finish (for tests and shutdown).
   void waitForWork();
 
@@ -70,6 +76,7 @@ class CleanupCoordinator final : public QObject {
   void setPlan(std::optional<CleanupPlan> plan);
   void publishPlan(const Uuid& generation, const std::shared_ptr<std::stop_source>& work, CleanupPlan plan);
   void finishCleanup(const TrashResult& result);
+  void finishRun();
 
   CleanupServices services_;
   bool busy_ = false;

@@ -108,6 +108,8 @@ void recheckAndMove(const ReviewedItem& item, TrashResult& result, const Cleanup
 
   result.moved += 1;
   result.movedBytes += item.snapshot.bytes;
+  result.movedItems.push_back(MovedItem{pathText(item.request.url), pathText(moved->location), item.snapshot.bytes,
+                                        isoTimestamp(services.clock.now())});
   if (auto error = ActionLog::write(actions::trashed, item.snapshot.bytes, item.request.url,
                                     destinationNote(moved->location), services.clock))
     result.warnings.push_back(*error + std::string(sentences::movedSeeTrash));

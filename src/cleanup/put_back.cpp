@@ -8,6 +8,7 @@
 
 #include "cleanup/action_log.h"
 #include "cleanup/execution.h"
+#include "core/byte_text.h"
 #include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/granted_paths.h"
@@ -45,6 +46,16 @@ std::string recordChanged(std::string_view original) {
 std::string otherDrive(std::string_view original) {
   return quoted(original) + " is in the Trash of another drive than the folder it came from, and Orvane never "
          "copies items." + std::string(kNothingMoved);
+}
+std::string logUnreadable(std::string_view error) {
+  return "The action log could not be read: " + std::string(error);
+}
+std::string putBackSummary(const PutBackResult& result) {
+  if (result.restored.empty()) return std::string(nothingPutBack);
+  std::int64_t bytes = 0;
+  for (const auto& item : result.restored) bytes += std::max<std::int64_t>(item.bytes, 0);
+  const std::size_t count = result.restored.size();
+  return "Put back " + std::to_string(count) + (count == 1 ? " item (" : " items (") + byteText(bytes) + ").";
 }
 std::string putBackFailed(std::string_view original, std::string_view error) {
   return quoted(original) + " could not be put back: " + std::string(error) + "." + std::string(kNothingMoved);
@@ -169,6 +180,22 @@ Status putBack(const MovedItem& item, std::string& warning, const Clock& clock) 
                                     "From the Trash: " + item.location, clock))
     warning = *error;
   return Done{};
+}
+
+PutBackResult putBackAll(const std::vector<MovedItem>& items, const Clock& clock,
+                         const std::function<void(std::size_t, std::size_t)>& beforeItem) {
+  PutBackResult result;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (beforeItem) beforeItem(i + 1, items.size());
+    std::string warning;
+    if (auto done = putBack(items[i], warning, clock); !done) {
+      result.refused.push_back({items[i].original, done.error().description});
+      continue;
+    }
+    result.restored.push_back(items[i]);
+    if (!warning.empty()) result.warnings.push_back(warning);
+  }
+  return result;
 }
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 // that was moved. An item goes back only by a rename that cannot replace anything.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,18 +13,10 @@
 
 #include "cleanup/action_log_reader.h"
 #include "core/clock.h"
+#include "core/records.h"
 #include "core/result.h"
 
 namespace orvane {
-
-struct MovedItem {
-  std::string original;  // where it came from, exact bytes
-  std::string location;  // its entry in a Trash's files/ folder
-  std::int64_t bytes = -1;
-  std::string time;  // the TRASHED record's time
-
-  friend bool operator==(const MovedItem&, const MovedItem&) = default;
-};
 
 // The moves the records tell of, newest first, one per Trash entry (its newest move).
 std::vector<MovedItem> movesRecorded(const std::vector<LogRecord>& records);
@@ -41,7 +34,24 @@ Result<std::vector<MovedItem>> movedByLastCleanup();
 // A warning (the log could not be written) comes back in `warning`.
 Status putBack(const MovedItem& item, std::string& warning, const Clock& clock = systemClock());
 
+// What one put back of several items came to, in the order they were asked for.
+struct PutBackResult {
+  std::vector<MovedItem> restored;
+  std::vector<SkippedItem> refused;  // the original path and the sentence saying why not
+  std::vector<std::string> warnings;
+};
+
+// Puts back each item in turn; `beforeItem(i, n)` is told before item i (1-based) of n.
+PutBackResult putBackAll(const std::vector<MovedItem>& items, const Clock& clock,
+                         const std::function<void(std::size_t, std::size_t)>& beforeItem = {});
+
 namespace sentences {
+inline constexpr std::string_view nothingToPutBack = "Nothing Orvane moved is still in the Trash.";
+inline constexpr std::string_view nothingPutBack = "Nothing was put back.";
+inline constexpr std::string_view puttingBack = "Putting items back from the Trash\u2026";
+std::string logUnreadable(std::string_view error);
+// "Put back 2 items (1.5 MB)." or "Nothing was put back."
+std::string putBackSummary(const PutBackResult& result);
 std::string placeTaken(std::string_view original);
 std::string folderGone(std::string_view original);
 std::string grantMissing(std::string_view original);

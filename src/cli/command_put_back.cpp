@@ -14,11 +14,6 @@
 namespace orvane::cli {
 namespace {
 
-struct Refused {
-  std::string path;
-  std::string reason;
-};
-
 void writeItems(JsonWriter& json, std::string_view key, const std::vector<MovedItem>& items) {
   json.key(key).beginArray();
   for (const auto& item : items)
@@ -40,7 +35,7 @@ void printItems(std::ostream& out, const std::vector<MovedItem>& items) {
 }
 
 int logUnreadable(Context& context, const FsError& error) {
-  context.out << "The action log could not be read: " << shownPath(error.description) << "\n";
+  context.out << shownPath(sentences::logUnreadable(error.description)) << "\n";
   return kSomethingRefused;
 }
 
@@ -68,7 +63,7 @@ int movedCommand(const Arguments& arguments, Context& context) {
     writeItems(json, "items", items);
     context.out << json.endObject().text();
   } else if (items.empty()) {
-    context.out << "Nothing Orvane moved is still in the Trash.\n";
+    context.out << sentences::nothingToPutBack << "\n";
   } else {
     printItems(context.out, items);
   }
@@ -88,7 +83,7 @@ int restoreCommand(const Arguments& arguments, Context& context) {
   auto found = last ? movedByLastCleanup() : movedItems();
   if (!found) return logUnreadable(context, found.error());
   std::vector<MovedItem> items;
-  std::vector<Refused> refused;
+  std::vector<SkippedItem> refused;
   if (last) items = found.value();
   for (const auto& path : paths) {
     // The newest move of that path is the one that can come back.
@@ -124,15 +119,10 @@ int restoreCommand(const Arguments& arguments, Context& context) {
   std::vector<MovedItem> restored;
   std::vector<std::string> warnings;
   if (confirmed) {
-    for (const auto& item : items) {
-      std::string warning;
-      if (auto done = putBack(item, warning, context.clock); !done) {
-        refused.push_back({item.original, done.error().description});
-        continue;
-      }
-      restored.push_back(item);
-      if (!warning.empty()) warnings.push_back(warning);
-    }
+    PutBackResult done = putBackAll(items, context.clock);
+    restored = std::move(done.restored);
+    warnings = std::move(done.warnings);
+    refused.insert(refused.end(), done.refused.begin(), done.refused.end());
     context.lostOutputNote = "Put back " + std::to_string(restored.size()) + " of " + std::to_string(items.size()) +
                              "; `orvane-cli log` lists each.\n";
   }
@@ -152,7 +142,7 @@ int restoreCommand(const Arguments& arguments, Context& context) {
     if (confirmed)
       context.out << "\nPut back " << restored.size() << (restored.size() == 1 ? " item.\n" : " items.\n");
     else if (!items.empty())
-      context.out << "\nNothing was put back.\n";
+      context.out << "\n" << sentences::nothingPutBack << "\n";
     for (const auto& warning : warnings) context.out << shownPath(warning) << "\n";
     if (!refused.empty()) {
       context.out << "Not put back:\n";

@@ -57,11 +57,23 @@ struct SkippedItem {
   std::string reason;
 };
 
+// One item moved to a Trash: where it came from and its entry in the Trash's files/ folder.
+struct MovedItem {
+  std::string original;  // exact bytes
+  std::string location;
+  std::int64_t bytes = -1;
+  std::string time;  // as the action log records it
+
+  friend bool operator==(const MovedItem&, const MovedItem&) = default;
+};
+
 struct TrashResult {
   std::ptrdiff_t moved = 0;
   std::int64_t movedBytes = 0;
   std::vector<std::string> warnings;
   std::vector<SkippedItem> skipped;
+  // What this cleanup moved, as it recorded each move: what "Put back" returns.
+  std::vector<MovedItem> movedItems;
 };
 
 struct Finding {

@@ -127,7 +127,9 @@ void AppState::reviewQuickClean() {
 
 void AppState::quickCleanFinished(const TrashResult& result) {
   lastResult_ = result;
+  lastPutBack_.reset();
   emit lastResultChanged();
+  if (movedLoaded_) loadMoved();
   setSelected({});
   refresh();
   measureTargets();

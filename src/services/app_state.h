@@ -2,7 +2,7 @@
 
 // The observable state behind the tray menu, the main window and the settings: the disk and
 // the drives, the Quick Clean sizes and selection, the Explore listing, the last cleanup's
-// result and the open-at-login switch. Keeps itself current with two timers and the system's
+// result, what can be put back, and the open-at-login switch. Keeps itself current with two timers and the system's
 // events. Follows the model pattern described in cleanup/cleanup_coordinator.h; runs are
 // identified by `measurementID` (Quick Clean) and by the Explore size task's stop source.
 
@@ -20,6 +20,7 @@
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/coalesced_publication.h"
 #include "cleanup/main_thread_queue.h"
+#include "cleanup/put_back.h"
 #include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
@@ -98,6 +99,18 @@ class AppState final : public QObject {
   void reviewExplore(const std::vector<std::string>& urls);
   void exploreFinished(const TrashResult& result);
 
+  // Put back: what the program moved that is still in the Trash, newest first, read from the
+  // action log by loadMoved(); `movedIssue` when the log could not be read.
+  const std::vector<MovedItem>& moved() const { return moved_; }
+  bool movedLoaded() const { return movedLoaded_; }
+  const std::optional<std::string>& movedIssue() const { return movedIssue_; }
+  // What the last cleanup's own put back came to; cleared by the next cleanup.
+  const std::optional<PutBackResult>& lastPutBack() const { return lastPutBack_; }
+  void loadMoved();
+  // Puts the items back through the coordinator (false while it is busy); `ofLastResult` when
+  // they are what the last cleanup moved, so its banner tells the outcome.
+  bool putBack(std::vector<MovedItem> items, bool ofLastResult);
+
   // Waits for background work to finish (for tests and shutdown).
   void waitForWork();
 
@@ -117,6 +130,8 @@ class AppState final : public QObject {
   void drivesChanged();
   void lastCheckedChanged();
   void loginOnChanged();
+  void movedChanged();
+  void putBackFinished(const orvane::PutBackResult& result);
 
  private:
   using Work = std::shared_ptr<std::stop_source>;
@@ -130,6 +145,7 @@ class AppState final : public QObject {
   void sizeMeasured(const Work& work, const std::string& url, std::int64_t size);
   void sizesFinished(const Work& work);
   void publishEntries();
+  void putBackDone(const PutBackResult& result, bool ofLastResult);
 
   AppStateServices services_;
   DiskInfo disk_;
@@ -141,6 +157,11 @@ class AppState final : public QObject {
   Work measurementTask_;
   std::set<std::string> selected_;
   std::optional<TrashResult> lastResult_;
+  std::optional<PutBackResult> lastPutBack_;
+  std::vector<MovedItem> moved_;
+  bool movedLoaded_ = false;
+  std::optional<std::string> movedIssue_;
+  Work movedTask_;
   std::vector<std::string> running_;
   std::vector<std::string> stack_;
   SizedEntries entries_;

@@ -110,7 +110,9 @@ void AppState::reviewExplore(const std::vector<std::string>& urls) {
 
 void AppState::exploreFinished(const TrashResult& result) {
   lastResult_ = result;
+  lastPutBack_.reset();
   emit lastResultChanged();
+  if (movedLoaded_) loadMoved();
   publish(this, lastTrashed_, std::optional(summaryText(result)), &AppState::lastTrashedChanged);
   refresh();
   reload();

@@ -1,6 +1,7 @@
 #include "ui/labels.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 
 #include "cleanup/shown_text.h"
 
@@ -59,5 +60,34 @@ void ElidedLabel::resizeEvent(QResizeEvent* event) {
 }
 
 void ElidedLabel::elide() { setText(fontMetrics().elidedText(full_, Qt::ElideMiddle, width())); }
+
+ScrolledLabel::ScrolledLabel(QLabel* label, int lines, QWidget* parent)
+    : QScrollArea(parent), label_(label), maxHeight_(label->fontMetrics().lineSpacing() * lines) {
+  setFrameShape(QFrame::NoFrame);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  label_->setWordWrap(true);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  setWidget(label_);
+  // The view's own background shows through.
+  viewport()->setAutoFillBackground(false);
+  label_->setAutoFillBackground(false);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+int ScrolledLabel::heightForWidth(int width) const {
+  const int content = label_->heightForWidth(width);
+  if (content <= maxHeight_) return std::max(content, 0);
+  return maxHeight_;
+}
+
+QSize ScrolledLabel::sizeHint() const {
+  const int width = std::max(this->width() > 0 ? this->width() : label_->sizeHint().width(), 1);
+  return {label_->sizeHint().width(), heightForWidth(width)};
+}
+
+QSize ScrolledLabel::minimumSizeHint() const { return {0, 0}; }
 
 }  // namespace orvane

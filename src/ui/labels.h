@@ -4,6 +4,7 @@
 // those characters, never as markup.
 
 #include <QLabel>
+#include <QScrollArea>
 #include <string_view>
 
 #include "ui/style.h"
@@ -35,6 +36,24 @@ class ElidedLabel final : public QLabel {
  private:
   void elide();
   QString full_;
+};
+
+// A word-wrapped label that is at most `lines` lines high and scrolls beyond: a long run of
+// sentences never pushes the rest of its view away.
+class ScrolledLabel final : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  ScrolledLabel(QLabel* label, int lines, QWidget* parent);
+  QLabel* label() const { return label_; }
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ private:
+  QLabel* label_;
+  int maxHeight_;
 };
 
 }  // namespace orvane

@@ -55,6 +55,9 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   auto* spacer = new QWidget(toolbar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolbar->addWidget(spacer);
+  movedAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::undo), shownText(texts::recentlyMoved));
+  movedAction_->setToolTip(shownText(texts::recentlyMovedHelp));
+  connect(movedAction_, &QAction::triggered, this, &MainWindow::showMovedSheet);
   accessAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessTool));
   accessAction_->setToolTip(shownText(texts::folderAccessToolHelp));
   connect(accessAction_, &QAction::triggered, this, &MainWindow::showAccessSheet);
@@ -122,7 +125,9 @@ QWidget* MainWindow::buildDetail() {
   column->addWidget(makeLine(QFrame::HLine, detail));
 
   stack_ = new QStackedWidget(detail);
-  quickClean_ = new QuickCleanView(models_.state, models_.access, [this] { showTrashAlert(); }, stack_);
+  quickClean_ = new QuickCleanView(
+      models_.state, models_.access, [this] { showTrashAlert(); },
+      [this](std::vector<MovedItem> items) { confirmPutBack(std::move(items), true, this); }, stack_);
   stack_->addWidget(quickClean_);
   // Build Files and Explore get their views later; their pages are empty until then.
   for (const char* name : {"buildFilesView", "exploreView"}) {
@@ -188,6 +193,38 @@ void MainWindow::showAccessSheet() {
   accessSheet_ = new AccessSheet(models_.state, models_.access, this);
   accessSheet_->setAttribute(Qt::WA_DeleteOnClose);
   accessSheet_->open();
+}
+
+void MainWindow::showMovedSheet() {
+  if (movedSheet_) {
+    movedSheet_->raise();
+    return;
+  }
+  movedSheet_ = new MovedSheet(
+      models_.state, models_.cleanup,
+      [this](MovedItem item) { confirmPutBack({std::move(item)}, false, movedSheet_); }, this);
+  movedSheet_->setAttribute(Qt::WA_DeleteOnClose);
+  movedSheet_->open();
+}
+
+void MainWindow::confirmPutBack(std::vector<MovedItem> items, bool ofLastResult, QWidget* over) {
+  if (items.empty() || putBackQuestion_ || models_.cleanup.busy()) return;
+  putBackQuestion_ = new QMessageBox(QMessageBox::Question, shownText(texts::putBackConfirm),
+                                     shownText(texts::putBackQuestion(items.size())), QMessageBox::NoButton,
+                                     over ? over : this);
+  putBackQuestion_->setObjectName(QStringLiteral("putBackQuestion"));
+  putBackQuestion_->setInformativeText(shownText(texts::putBackExplanation));
+  QPushButton* yes = putBackQuestion_->addButton(shownText(texts::putBackConfirm), QMessageBox::AcceptRole);
+  QPushButton* no = putBackQuestion_->addButton(shownText(texts::cancel), QMessageBox::RejectRole);
+  putBackQuestion_->setEscapeButton(no);
+  putBackQuestion_->setDefaultButton(yes);
+  putBackQuestion_->setAttribute(Qt::WA_DeleteOnClose);
+  // The items as recorded when the question was asked; the coordinator refuses while busy.
+  connect(yes, &QPushButton::clicked, this, [this, items = std::move(items), ofLastResult] {
+    models_.state.putBack(items, ofLastResult);
+  });
+  putBackQuestion_->setWindowModality(Qt::WindowModal);
+  putBackQuestion_->open();
 }
 
 void MainWindow::notNow() {

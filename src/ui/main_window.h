@@ -1,14 +1,16 @@
 #pragma once
 
 // The main window: sidebar, header, disk bar, the access card and the chosen tab, with the
-// inspection overlay, the review sheet, the Trash explanation and the folder access sheet
-// presented over it. Opens on tab 1.
+// inspection overlay, the review sheet, the Trash explanation, the folder access sheet, the
+// recently moved sheet and the put-back question presented over it. Opens on tab 1.
 
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 
+#include "core/records.h"
 #include "ui/access_sheet.h"
+#include "ui/moved_sheet.h"
 #include "ui/review_sheet.h"
 #include "ui/window_models.h"
 
@@ -35,6 +37,10 @@ class MainWindow final : public QMainWindow {
   void setTab(int tab);
   void showTrashAlert();
   void showAccessSheet();
+  void showMovedSheet();
+  // Asks, window-modal over `over`, before putting the items back; nothing while busy.
+  // `ofLastResult` when they are what the last cleanup moved.
+  void confirmPutBack(std::vector<MovedItem> items, bool ofLastResult, QWidget* over);
   void notNow();
 
   Sidebar* sidebar() const { return sidebar_; }
@@ -46,7 +52,10 @@ class MainWindow final : public QMainWindow {
   ReviewSheet* reviewSheet() const { return sheet_; }
   AccessSheet* accessSheet() const { return accessSheet_; }
   QMessageBox* trashAlert() const { return trashAlert_; }
+  MovedSheet* movedSheet() const { return movedSheet_; }
+  QMessageBox* putBackQuestion() const { return putBackQuestion_; }
   QAction* accessAction() const { return accessAction_; }
+  QAction* movedAction() const { return movedAction_; }
 
  signals:
   void preferencesRequested();
@@ -75,9 +84,12 @@ class MainWindow final : public QMainWindow {
   QuickCleanView* quickClean_ = nullptr;
   InspectionOverlay* overlay_ = nullptr;
   QAction* accessAction_ = nullptr;
+  QAction* movedAction_ = nullptr;
   QPointer<ReviewSheet> sheet_;
   QPointer<AccessSheet> accessSheet_;
   QPointer<QMessageBox> trashAlert_;
+  QPointer<MovedSheet> movedSheet_;
+  QPointer<QMessageBox> putBackQuestion_;
 };
 
 }  // namespace orvane

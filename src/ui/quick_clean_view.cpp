@@ -19,8 +19,9 @@
 #include "ui/ui_texts.h"
 
 namespace orvane {
-QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty, QWidget* parent)
-    : QWidget(parent), state_(state), onEmpty_(std::move(onEmpty)) {
+QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty,
+                               std::function<void(std::vector<MovedItem>)> onPutBack, QWidget* parent)
+    : QWidget(parent), state_(state), onEmpty_(std::move(onEmpty)), onPutBack_(std::move(onPutBack)) {
   setObjectName(QStringLiteral("quickCleanView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -148,11 +149,15 @@ void QuickCleanView::updateTickable() {
 }
 
 void QuickCleanView::updateResult() {
-  // A new banner per result, so "Why were n skipped?" starts collapsed each time.
+  // A new banner per result (and per put back of it), so "Why were n skipped?" starts
+  // collapsed each time.
   delete result_;
   result_ = nullptr;
   if (const auto& result = state_.lastResult()) {
     result_ = new ResultBanner(*result, onEmpty_, this);
+    result_->addPutBack(state_.lastPutBack(), [this] {
+      if (state_.lastResult() && onPutBack_) onPutBack_(state_.lastResult()->movedItems);
+    });
     bannerSlot_->addWidget(result_);
   }
 }

@@ -7,6 +7,8 @@
 #include <functional>
 #include <vector>
 
+#include "core/records.h"
+
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -24,7 +26,9 @@ class QuickCleanView final : public QWidget {
   Q_OBJECT
 
  public:
-  QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty, QWidget* parent = nullptr);
+  // `onPutBack` gets the last cleanup's moved items, as it recorded them, at the click.
+  QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty,
+                 std::function<void(std::vector<MovedItem>)> onPutBack, QWidget* parent = nullptr);
 
   CategoryRow* row(const std::string& id) const;
   const std::vector<CategoryRow*>& rows() const { return rows_; }
@@ -44,6 +48,7 @@ class QuickCleanView final : public QWidget {
 
   AppState& state_;
   std::function<void()> onEmpty_;
+  std::function<void(std::vector<MovedItem>)> onPutBack_;
   std::vector<CategoryRow*> rows_;
   RunningBanner* running_;
   ResultBanner* result_ = nullptr;

@@ -64,11 +64,35 @@ ResultBanner::ResultBanner(const TrashResult& result, std::function<void()> onEm
   }
   row->addLayout(column_, 1);
 
+  buttons_ = new QVBoxLayout;
+  buttons_->setSpacing(6);
   emptyButton_ = new QPushButton(shownText(texts::howDoIEmptyIt), this);
   connect(emptyButton_, &QPushButton::clicked, this, [onEmpty = std::move(onEmpty)] {
     if (onEmpty) onEmpty();
   });
-  row->addWidget(emptyButton_, 0, Qt::AlignTop);
+  buttons_->addWidget(emptyButton_);
+  buttons_->addStretch(1);
+  row->addLayout(buttons_);
+}
+
+void ResultBanner::addPutBack(const std::optional<PutBackResult>& outcome, std::function<void()> onPutBack) {
+  if (outcome) {
+    QLabel* summary = makeLabel(sentences::putBackSummary(*outcome), style::Font::callout, this);
+    summary->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
+    summary->setWordWrap(true);
+    column_->addWidget(summary);
+    if (const QString notes = putBackNotes(*outcome); !notes.isEmpty()) {
+      QLabel* refused = makeLabel(notes, style::Font::callout, this);
+      style::setTextColour(*refused, style::orange());
+      refused->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      column_->addWidget(new ScrolledLabel(refused, kNoteLines, this));
+    }
+  }
+  if (result_.movedItems.empty() || !onPutBack) return;
+  putBackButton_ = new QPushButton(shownText(texts::putBackButton), this);
+  putBackButton_->setAutoDefault(false);
+  connect(putBackButton_, &QPushButton::clicked, this, [onPutBack = std::move(onPutBack)] { onPutBack(); });
+  buttons_->insertWidget(1, putBackButton_);
 }
 
 void ResultBanner::setShowSkipped(bool show) {
@@ -85,8 +109,17 @@ QStringList ResultBanner::shownTexts() const {
     if (!widget || widget->isHidden()) continue;
     if (auto* label = qobject_cast<QLabel*>(widget)) shown << label->text();
     if (auto* button = qobject_cast<QPushButton*>(widget)) shown << button->text();
+    if (auto* scrolled = qobject_cast<ScrolledLabel*>(widget)) shown << scrolled->label()->text();
   }
   return shown;
+}
+
+QString putBackNotes(const PutBackResult& result) {
+  QStringList lines;
+  for (const auto& warning : result.warnings) lines << displayedPath(warning);
+  for (std::size_t i = 0; i < result.refused.size() && i < ResultBanner::kSkippedShown; ++i)
+    lines << displayedPath(result.refused[i].reason);
+  return lines.join(QLatin1Char('\n'));
 }
 
 }  // namespace orvane

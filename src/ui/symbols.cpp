@@ -36,6 +36,7 @@ constexpr Row kTable[] = {
     {Symbol::checklist, "object-select", QStyle::SP_DialogApplyButton},
     {Symbol::stack, "view-list-details", QStyle::SP_FileDialogListView},
     {Symbol::sparkles, "starred", QStyle::SP_DialogYesButton},
+    {Symbol::undo, "edit-undo", QStyle::SP_ArrowBack},
 };
 
 }  // namespace

@@ -30,6 +30,7 @@ enum class Symbol {
   checklist,
   stack,
   sparkles,
+  undo,
 };
 
 QIcon icon(Symbol symbol);

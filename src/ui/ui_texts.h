@@ -149,4 +149,20 @@ inline std::string skippedLine(std::string_view path, std::string_view reason) {
   return "\u2022 " + std::string(path) + ": " + std::string(reason);
 }
 
+// Put back (the sentences of the outcome are shared with the command line: cleanup/put_back.h).
+inline constexpr std::string_view putBackButton = "Put back\u2026";
+inline constexpr std::string_view putBackConfirm = "Put back";
+inline std::string putBackQuestion(std::size_t count) {
+  return "Put back " + std::to_string(count) + (count == 1 ? " item" : " items") + " from the Trash?";
+}
+inline constexpr std::string_view putBackExplanation =
+    "Each item goes back to the place it came from. Orvane never replaces anything: an item whose place is taken "
+    "stays in the Trash.";
+inline constexpr std::string_view recentlyMoved = "Recently Moved";
+inline constexpr std::string_view recentlyMovedHelp = "Put back items Orvane moved to the Trash";
+inline constexpr std::string_view recentlyMovedText = "Items Orvane moved that are still in the Trash, newest first.";
+inline std::string movedDetail(std::string_view size, std::string_view time) {
+  return std::string(size) + " \u00B7 moved " + std::string(time);
+}
+
 }  // namespace orvane::texts

@@ -101,6 +101,43 @@ TEST_F(Coordinator, AReviewStartedWhileBusyIsIgnored) {
   EXPECT_FALSE(secondInputMade);
 }
 
+TEST_F(Coordinator, APutBackIsTheOneRunInProgressAndNothingStartsBesideIt) {
+  granted.tree.file("a.txt", "aaa");
+  granted.tree.file("b.txt", "b");
+  coordinator.startReview(manual({"a.txt", "b.txt"}), counting());
+  ASSERT_TRUE(waitUntil([&] { return planShown(); }));
+  coordinator.confirmPlan({granted.tree.path("a.txt"), granted.tree.path("b.txt")});
+  ASSERT_TRUE(waitUntil([&] { return !coordinator.busy(); }));
+  ASSERT_EQ(lastResult.movedItems.size(), 2u);
+  EXPECT_FALSE(coordinator.putBack({}, nullptr)) << "nothing to put back starts nothing";
+
+  int putBacks = 0;
+  PutBackResult outcome;
+  ASSERT_TRUE(coordinator.putBack(lastResult.movedItems, [&](const PutBackResult& result) {
+    ++putBacks;
+    outcome = result;
+  }));
+  EXPECT_TRUE(coordinator.busy());
+  EXPECT_TRUE(coordinator.executing());
+  EXPECT_EQ(coordinator.status(), "Putting items back from the Trash\u2026");
+  bool inputMade = false;
+  coordinator.startReview([&] {
+    inputMade = true;
+    return CleanupInput{};
+  }, nullptr);
+  EXPECT_FALSE(coordinator.putBack(lastResult.movedItems, [&](const PutBackResult&) { ++putBacks; }));
+  coordinator.cancelReview();  // ignored while it runs
+  EXPECT_TRUE(coordinator.executing());
+  ASSERT_TRUE(waitUntil([&] { return !coordinator.busy(); }));
+  test::drainEvents();
+  EXPECT_EQ(putBacks, 1);
+  EXPECT_FALSE(inputMade);
+  EXPECT_EQ(outcome.restored, lastResult.movedItems);
+  EXPECT_TRUE(outcome.refused.empty());
+  EXPECT_EQ(readWholeFile(granted.tree.path("a.txt")).value(), "aaa");
+  EXPECT_EQ(readWholeFile(granted.tree.path("b.txt")).value(), "b");
+}
+
 TEST_F(Coordinator, ACancelledReviewNeverPublishesAndANewOneIsUnaffected) {
   granted.tree.file("old.txt");
   granted.tree.file("new.txt");

@@ -12,6 +12,7 @@
 
 #include "cleanup/action_log.h"
 #include "cleanup/make_plan.h"
+#include "cleanup/put_back.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "platform/freedesktop_trash.h"
@@ -72,6 +73,14 @@ TEST_F(Execution, MovesWhatIsUnchangedAndLogsIntentThenDestination) {
   EXPECT_TRUE(existence(trashFolder() + "/files/old/a.log").exists);
   EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "TRASHED"}));
   EXPECT_NE(readWholeFile(ActionLog::logPath())->find("Trash destination: "), std::string::npos);
+  // The result records the move as the log does: what a put back of this cleanup returns.
+  const auto logged = movesRecorded(lastLogRecords(100).value());
+  ASSERT_EQ(result.movedItems.size(), 1u);
+  ASSERT_EQ(logged.size(), 1u);
+  EXPECT_EQ(result.movedItems[0].original, tree.path("old"));
+  EXPECT_EQ(result.movedItems[0].location, trashFolder() + "/files/old");
+  EXPECT_EQ(result.movedItems[0].location, logged[0].location);
+  EXPECT_EQ(result.movedItems[0].bytes, 2000);
 }
 
 TEST_F(Execution, ChangesAfterReviewSkipTheItemAndMoveNothing) {
@@ -97,6 +106,7 @@ TEST_F(Execution, ChangesAfterReviewSkipTheItemAndMoveNothing) {
     c.change(tree);
     TrashResult result = run(plan);
     EXPECT_EQ(result.moved, 0) << c.name;
+    EXPECT_TRUE(result.movedItems.empty()) << c.name;
     ASSERT_EQ(result.skipped.size(), 1u) << c.name;
     EXPECT_EQ(result.skipped[0].reason, "Contents or identity changed after review. Scan and review again.") << c.name;
     EXPECT_TRUE(existence(tree.path("item")).exists) << c.name;

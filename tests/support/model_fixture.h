@@ -5,6 +5,7 @@
 // freshly made files pass the recent-change rule.
 
 #include <chrono>
+#include <future>
 
 #include "cleanup/cleanup_coordinator.h"
 #include "core/granted_paths.h"
@@ -29,6 +30,17 @@ class ModelFixture : private WithCoreApplication {
   ~ModelFixture() {
     coordinator.waitForWork();
     GrantedPaths::shared().replace({});
+  }
+
+  // Starts a review whose inspection waits until the returned promise is kept: the
+  // coordinator stays busy meanwhile.
+  std::promise<void> holdBusy() {
+    std::promise<void> release;
+    coordinator.startReview([released = release.get_future().share()] {
+      released.wait();
+      return CleanupInput{};
+    }, nullptr);
+    return release;
   }
 
   FixtureTree tree;

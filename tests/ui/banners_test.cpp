@@ -32,7 +32,7 @@ TEST_F(BannersTest, TheRunningBannerNamesTheAppsWithTheRightVerbAndTakesNoSpaceW
 }
 
 TrashResult skippedResult(std::ptrdiff_t moved, std::size_t skipped, std::vector<std::string> warnings = {}) {
-  TrashResult result{moved, moved * 1000, std::move(warnings), {}};
+  TrashResult result{moved, moved * 1000, std::move(warnings), {}, {}};
   for (std::size_t i = 0; i < skipped; ++i)
     result.skipped.push_back({"/home/ann/item" + std::to_string(i), "Recently changed."});
   return result;

@@ -63,12 +63,7 @@ TEST_F(MainWindowTest, TheDiskBarShowsEveryDriveAndTheScanStatus) {
 
 TEST_F(MainWindowTest, WhileBusyOnlyTheOverlayAndFolderAccessReact) {
   MainWindow& window = fixture.openWindow();
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  fixture.coordinator.startReview([released] {
-    released.wait();
-    return CleanupInput{};
-  }, nullptr);
+  std::promise<void> release = fixture.holdBusy();
   drainEvents();
   EXPECT_FALSE(window.contentRow()->isEnabled());
   EXPECT_TRUE(window.overlay()->isVisible());

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <sys/stat.h>
@@ -39,6 +40,7 @@
 #include "ui/access_sheet.h"
 #include "ui/main_window.h"
 #include "ui/appearance.h"
+#include "ui/moved_sheet.h"
 #include "ui/palettes.h"
 #include "ui/preferences_window.h"
 #include "ui/quick_clean_view.h"
@@ -213,6 +215,24 @@ void grantHomeWithCaches(World& world) {
   ::chmod((homeFolder() + "/.npm/_cacache/locked").c_str(), 0);
 }
 
+// A finished cleanup of `urls` through the review sheet, its banner on the Cache review tab.
+void cleanUp(World& world, const std::vector<std::string>& urls) {
+  world.window->setTab(0);
+  world.state->reviewExplore(urls);
+  waitUntil([&] { return world.window->reviewSheet() != nullptr; });
+  world.window->reviewSheet()->acknowledgement()->click();
+  world.window->reviewSheet()->moveButton()->click();
+  waitUntil([&] { return world.state->lastResult().has_value() && !world.coordinator.busy(); });
+  world.settle();
+}
+
+void answerPutBack(World& world) {
+  for (QAbstractButton* button : world.window->putBackQuestion()->buttons())
+    if (button->text() == QStringLiteral("Put back")) button->click();
+  waitUntil([&] { return !world.coordinator.busy() && world.state->lastPutBack().has_value(); });
+  world.settle();
+}
+
 const State kStates[] = {
     {"window-project-files", [](World& w) { w.start(); }},
     {"preferences",
@@ -304,6 +324,45 @@ const State kStates[] = {
        waitUntil([&] { return w.state->lastResult().has_value(); });
        w.settle();
        w.window->quickClean()->resultBanner()->skippedButton()->click();
+     }},
+    {"result-put-back-question",
+     [](World& w) {
+       w.start();
+       cleanUp(w, {w.tree.file("old.log", std::string(30'000, 'x')), w.tree.file("Downloads/setup.iso", std::string(90'000, 'x'))});
+       w.window->quickClean()->resultBanner()->putBackButton()->click();
+     }},
+    {"result-put-back-refused",
+     [](World& w) {
+       w.start();
+       cleanUp(w, {w.tree.file("old.log", std::string(30'000, 'x')), w.tree.file("Downloads/setup.iso", std::string(90'000, 'x'))});
+       w.tree.file("old.log", "a newer log");
+       w.window->quickClean()->resultBanner()->putBackButton()->click();
+       answerPutBack(w);
+     }},
+    {"recently-moved",
+     [](World& w) {
+       w.start();
+       cleanUp(w, {w.tree.file("Projects/app/build/output.bin", std::string(9'000, 'x')),
+                   w.tree.file("Projects/a rather long folder name for a client/and another level/"
+                               "with a long file name that will not fit.tar", std::string(50'000, 'x')),
+                   w.tree.file("Projects/old\nname", "x")});
+       cleanUp(w, {w.tree.file("Downloads/installer.iso", std::string(120'000, 'x'))});
+       w.window->showMovedSheet();
+       waitUntil([&] { return w.state->movedLoaded(); });
+     }},
+    {"recently-moved-after-put-back",
+     [](World& w) {
+       w.start();
+       cleanUp(w, {w.tree.file("Downloads/installer.iso", std::string(120'000, 'x')),
+                   w.tree.file("Downloads/notes.txt", std::string(2'000, 'x'))});
+       w.tree.file("Downloads/notes.txt", "newer notes");
+       w.window->showMovedSheet();
+       waitUntil([&] { return w.state->movedLoaded(); });
+       w.window->confirmPutBack(w.state->lastResult()->movedItems, false, w.window->movedSheet());
+       for (QAbstractButton* button : w.window->putBackQuestion()->buttons())
+         if (button->text() == QStringLiteral("Put back")) button->click();
+       waitUntil([&] { return !w.coordinator.busy() && w.state->lastResult()->movedItems.size() == 1; });
+       waitUntil([&] { return w.state->movedLoaded(); });
      }},
     {"trash-alert",
      [](World& w) {
