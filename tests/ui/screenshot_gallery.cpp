@@ -97,7 +97,7 @@ struct World {
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
-    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace});
+    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});
     window->resize(1100, 800);
     window->show();
     settle();
