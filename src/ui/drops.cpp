@@ -19,9 +19,7 @@ std::vector<std::string> droppedPaths(const QMimeData* data) {
 QMimeData* uriListPayload(const std::vector<std::string>& paths) {
   QByteArray payload;
   for (const auto& path : paths) payload += QByteArray::fromStdString(fileUri(path)) + "\r\n";
-  auto* data = new QMimeData;
-  data->setData(QString::fromLatin1(kUriListType), payload);
-  return data;
+  return new UriListMimeData(payload);
 }
 
 std::optional<std::string> folderToOpen(const std::vector<std::string>& paths) {

@@ -34,8 +34,7 @@ using test::waitUntil;
 
 // Sends a drop of `payload` (text/uri-list bytes) onto a widget, as the window system would.
 void drop(QWidget* target, const QByteArray& payload) {
-  QMimeData data;
-  data.setData(QString::fromLatin1(kUriListType), payload);
+  UriListMimeData data(payload);
   const QPoint at = target->rect().center();
   QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(target, &enter);
@@ -303,13 +302,10 @@ TEST_F(BuildFilesTest, AFullReviewMovesTheTickedFindingToTheTrashAndLogsIt) {
   EXPECT_TRUE(existence(trashFolder() + "/files/node_modules").exists);
   auto records = lastLogRecords(100);
   ASSERT_TRUE(records);
-  int trashed = 0;
-  for (const auto& record : *records)
-    if (record.action == "TRASHED") {
-      ++trashed;
-      EXPECT_EQ(record.path, site_);
-    }
-  EXPECT_EQ(trashed, 1);
+  std::vector<std::string> trashed;
+  for (const auto& record : *records)  // the log of this test's tree only
+    if (record.action == "TRASHED" && isInside(record.path, fixture.tree.root())) trashed.push_back(record.path);
+  EXPECT_EQ(trashed, (std::vector<std::string>{site_}));
   ASSERT_NE(view().resultBanner(), nullptr);
   EXPECT_TRUE(view().resultBanner()->isVisible());
   EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "rust"}));
