@@ -61,6 +61,8 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   content_ = new QStackedWidget(this);
   content_->addWidget(buildEmptyState());
   auto* listPage = new QWidget(content_);
+  // The "no match" line sits on the list's own background.
+  style::fillBackground(*listPage, palette().color(QPalette::Base));
   auto* listColumn = new QVBoxLayout(listPage);
   listColumn->setContentsMargins(0, 0, 0, 0);
   listColumn->setSpacing(0);
@@ -221,6 +223,10 @@ QWidget* BuildFilesView::buildSearch() {
     segments_->addButton(button, segment);
     segments->addWidget(button);
   }
+  // The chosen segment in the accent colour, as a segmented control shows it.
+  picker->setStyleSheet(QStringLiteral(
+      "QPushButton { border: 1px solid palette(mid); padding: 3px 8px; background: palette(button); }"
+      "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text); }"));
   row->addWidget(picker);
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filter_->setSearch(text); });
   connect(segments_, &QButtonGroup::idClicked, this,
@@ -248,7 +254,8 @@ QWidget* BuildFilesView::buildEmptyState() {
   QLabel* text = makeLabel(texts::findBuildFilesText, style::Font::callout, page, Tone::secondary);
   text->setAlignment(Qt::AlignCenter);
   text->setWordWrap(true);
-  text->setMaximumWidth(460);
+  text->setFixedWidth(460);
+  text->setMinimumHeight(text->heightForWidth(460));
   column->addWidget(text, 0, Qt::AlignHCenter);
   find_ = new QPushButton(shownText(texts::findBuildFiles), page);
   find_->setAutoDefault(false);
@@ -275,7 +282,7 @@ QWidget* BuildFilesView::buildBottomBar() {
   status_ = makeLabel(QString(), style::Font::body, progress_, Tone::secondary);
   progressRow->addWidget(spinner);
   progressRow->addWidget(status_, 1);
-  row->addWidget(progress_, 1);
+  row->addWidget(progress_);
   buttons_ = new QWidget(bar);
   auto* buttonRow = new QHBoxLayout(buttons_);
   buttonRow->setContentsMargins(0, 0, 0, 0);
@@ -286,8 +293,8 @@ QWidget* BuildFilesView::buildBottomBar() {
     button->setAutoDefault(false);
     buttonRow->addWidget(button);
   }
-  buttonRow->addStretch(1);
-  row->addWidget(buttons_, 1);
+  row->addWidget(buttons_);
+  row->addStretch(1);
   review_ = new QPushButton(bar);
   review_->setAutoDefault(false);
   review_->setMinimumWidth(150);
@@ -367,6 +374,7 @@ void BuildFilesView::updateIssues() {
   QStringList lines;
   for (const auto& issue : issues) lines << shownText(issue);
   issuesList_->setPlainText(lines.join(QLatin1Char('\n')));
+  fitToLines(*issuesList_, lines.size());
 }
 
 bool BuildFilesView::showsEmptyState() const { return content_->currentIndex() == 0; }

@@ -25,14 +25,22 @@ constexpr int kPadX = 10, kPadY = 6, kGap = 10, kIcon = 28, kSizeWidth = 80, kBu
 
 }  // namespace
 
+namespace {
+
+// The type a name suggests; the file itself is never read.
+QMimeType typeOf(const Entry& entry) {
+  static const QMimeDatabase database;
+  const std::string_view name = lastComponent(entry.url);
+  return database.mimeTypeForFile(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
+                                  QMimeDatabase::MatchExtension);
+}
+
+}  // namespace
+
 QString iconNameFor(const Entry& entry) {
   if (entry.isPackage) return QStringLiteral("package-x-generic");
   if (entry.isDir) return QStringLiteral("folder");
-  static const QMimeDatabase database;
-  const std::string_view name = lastComponent(entry.url);
-  const QMimeType type = database.mimeTypeForFile(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())),
-                                                  QMimeDatabase::MatchExtension);
-  return type.iconName();
+  return typeOf(entry).iconName();
 }
 
 EntryDelegate::EntryDelegate(const EntriesModel& model, QWidget* view)
@@ -45,9 +53,13 @@ QIcon EntryDelegate::iconFor(const Entry& entry) const {
   if (entry.isPackage) icon = symbols::icon(symbols::Symbol::package);
   else if (entry.isDir) icon = symbols::icon(symbols::Symbol::folder);
   else {
-    static const QMimeDatabase database;
-    const QString generic = database.mimeTypeForName(name).genericIconName();
-    icon = QIcon::fromTheme(name, QIcon::fromTheme(generic, QIcon::fromTheme(QStringLiteral("text-x-generic"))));
+    // Most themes draw only the generic kinds (image, video, text…), not every type.
+    for (const QString& candidate : {name, typeOf(entry).genericIconName(), QStringLiteral("text-x-generic")})
+      if (QIcon::hasThemeIcon(candidate)) {
+        icon = QIcon::fromTheme(candidate);
+        break;
+      }
+    if (icon.isNull()) icon = view_->style()->standardIcon(QStyle::SP_FileIcon);
   }
   icons_.insert(name, icon);
   return icon;

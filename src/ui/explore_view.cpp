@@ -214,6 +214,7 @@ QWidget* ExploreView::buildBrowser() {
   blockedList_ = new QPlainTextEdit(resultBox_);
   blockedList_->setReadOnly(true);
   blockedList_->setMaximumHeight(100);
+  blockedList_->setLineWrapMode(QPlainTextEdit::NoWrap);
   style::setFont(*blockedList_, style::Font::caption);
   blockedList_->hide();
   resultColumn->addWidget(blockedList_);
@@ -354,6 +355,7 @@ void ExploreView::updateResult() {
   for (const auto& skipped : result->skipped)
     lines << shownText(texts::blockedLine(displayedPath(skipped.path).toStdString(), skipped.reason));
   blockedList_->setPlainText(lines.join(QLatin1Char('\n')));
+  fitToLines(*blockedList_, lines.size());
 }
 
 }  // namespace orvane

@@ -33,6 +33,7 @@ TrashPanel::TrashPanel(QWidget* parent) : QWidget(parent) {
   column->addWidget(symbol_);
   hint_ = makeLabel(texts::dragRowsHere, style::Font::callout, this, Tone::secondary);
   hint_->setAlignment(Qt::AlignCenter);
+  hint_->setWordWrap(true);
   column->addWidget(hint_);
   lastTrashed_ = makeLabel(QString(), style::Font::caption, this);
   lastTrashed_->setAlignment(Qt::AlignCenter);
@@ -63,10 +64,10 @@ void TrashPanel::drawSymbol(double scale) {
   const QIcon icon = symbols::icon(hover_ ? symbols::Symbol::trashFull : symbols::Symbol::trash);
   QPixmap pixmap = icon.pixmap(side, side, hover_ ? QIcon::Normal : QIcon::Disabled);
   if (hover_) {
-    // The symbol in red: the icon's shape filled with the colour.
+    // The symbol turns red, keeping its own shading.
     QPainter tint(&pixmap);
-    tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    tint.fillRect(pixmap.rect(), style::red());
+    tint.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    tint.fillRect(pixmap.rect(), style::withAlpha(style::red(), 0.55));
   }
   symbol_->setPixmap(pixmap);
 }
