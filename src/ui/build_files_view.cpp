@@ -21,6 +21,7 @@
 #include "platform/workspace.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "ui/disclosure.h"
 #include "ui/drops.h"
 #include "ui/finding_delegate.h"
 #include "ui/findings_model.h"
@@ -166,34 +167,11 @@ QWidget* BuildFilesView::buildIssues() {
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
-  row->setSpacing(6);
-  auto* icon = new QLabel(issuesBox_);
-  const int side = fontMetrics().height();
-  icon->setPixmap(symbols::icon(symbols::Symbol::warning).pixmap(side, side));
-  issues_ = makeLabel(QString(), style::Font::callout, issuesBox_);
-  style::setTextColour(*issues_, style::orange());
-  issues_->setWordWrap(true);
-  row->addWidget(icon, 0, Qt::AlignTop);
-  row->addWidget(issues_, 1);
+  issues_ = addWarningLine(*row, issuesBox_);
   column->addLayout(row);
-  issuesToggle_ = new QToolButton(issuesBox_);
-  issuesToggle_->setText(shownText(texts::showIncompleteLocations));
-  issuesToggle_->setCheckable(true);
-  issuesToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  issuesToggle_->setArrowType(Qt::RightArrow);
-  issuesToggle_->setAutoRaise(true);
-  column->addWidget(issuesToggle_, 0, Qt::AlignLeft);
-  issuesList_ = new QPlainTextEdit(issuesBox_);
-  issuesList_->setReadOnly(true);
-  issuesList_->setMaximumHeight(100);
-  issuesList_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  style::setFont(*issuesList_, style::Font::caption);
-  issuesList_->hide();
-  column->addWidget(issuesList_);
-  connect(issuesToggle_, &QToolButton::toggled, this, [this](bool open) {
-    issuesToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    issuesList_->setVisible(open);
-  });
+  issuesDisclosure_ = makeDisclosure(shownText(texts::showIncompleteLocations), issuesBox_);
+  column->addWidget(issuesDisclosure_.toggle, 0, Qt::AlignLeft);
+  column->addWidget(issuesDisclosure_.lines);
   return issuesBox_;
 }
 
@@ -373,8 +351,7 @@ void BuildFilesView::updateIssues() {
   issues_->setText(shownText(texts::searchIncomplete(issues.size())));
   QStringList lines;
   for (const auto& issue : issues) lines << shownText(issue);
-  issuesList_->setPlainText(lines.join(QLatin1Char('\n')));
-  fitToLines(*issuesList_, lines.size());
+  setDisclosureLines(issuesDisclosure_, lines);
 }
 
 bool BuildFilesView::showsEmptyState() const { return content_->currentIndex() == 0; }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "ui/disclosure.h"
 #include "ui/window_models.h"
 
 class QButtonGroup;
@@ -48,8 +49,8 @@ class BuildFilesView final : public QWidget {
   QLabel* dropHint() const { return dropHint_; }
   bool dropHover() const { return dropHover_; }
   QLabel* issuesLabel() const { return issues_; }
-  QToolButton* issuesToggle() const { return issuesToggle_; }
-  QPlainTextEdit* issuesList() const { return issuesList_; }
+  QToolButton* issuesToggle() const { return issuesDisclosure_.toggle; }
+  QPlainTextEdit* issuesList() const { return issuesDisclosure_.lines; }
   QLineEdit* searchField() const { return search_; }
   QPushButton* filterButton(int segment) const;
   QLabel* emptyTitle() const { return emptyTitle_; }
@@ -110,8 +111,7 @@ class BuildFilesView final : public QWidget {
   QLabel* dropHint_ = nullptr;
   QWidget* issuesBox_ = nullptr;
   QLabel* issues_ = nullptr;
-  QToolButton* issuesToggle_ = nullptr;
-  QPlainTextEdit* issuesList_ = nullptr;
+  Disclosure issuesDisclosure_{};
   QLineEdit* search_ = nullptr;
   QButtonGroup* segments_ = nullptr;
   QStackedWidget* content_ = nullptr;

@@ -25,7 +25,7 @@ std::int64_t totalSize(const std::vector<Entry>& entries) {
   return total;
 }
 
-EntriesModel::EntriesModel(AppState& state, QObject* parent) : QAbstractListModel(parent), state_(state) {
+EntriesModel::EntriesModel(AppState& state, QObject* parent) : IdentifiedListModel(parent), state_(state) {
   connect(&state_, &AppState::entriesChanged, this, &EntriesModel::follow);
   follow();
 }
@@ -55,14 +55,11 @@ void EntriesModel::follow() {
     return;
   }
   // Re-sorted: every persistent index follows its entry.
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-  const QModelIndexList before = persistentIndexList();
-  QModelIndexList after;
-  for (const QModelIndex& old : before) after << index(rowOf.at(urls_[static_cast<std::size_t>(old.row())]));
-  urls_ = std::move(urls);
-  rowOf_ = std::move(rowOf);
-  changePersistentIndexList(before, after);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  reorder([&](int old) { return rowOf.at(urls_[static_cast<std::size_t>(old)]); },
+          [&] {
+            urls_ = std::move(urls);
+            rowOf_ = std::move(rowOf);
+          });
 }
 
 int EntriesModel::rowCount(const QModelIndex& parent) const {

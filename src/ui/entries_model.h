@@ -5,13 +5,13 @@
 // that only re-sorts keeps every row's identity (selection, current row, pressed row), and a
 // new folder resets the list.
 
-#include <QAbstractListModel>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "core/records.h"
+#include "ui/identified_list_model.h"
 
 namespace orvane {
 
@@ -25,7 +25,7 @@ bool reviewable(const Entry& entry);
 std::int64_t largestSize(const std::vector<Entry>& entries);
 std::int64_t totalSize(const std::vector<Entry>& entries);
 
-class EntriesModel final : public QAbstractListModel {
+class EntriesModel final : public IdentifiedListModel {
   Q_OBJECT
 
  public:

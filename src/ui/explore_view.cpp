@@ -24,6 +24,7 @@
 #include "platform/workspace.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "ui/disclosure.h"
 #include "ui/drops.h"
 #include "ui/entries_model.h"
 #include "ui/entry_delegate.h"
@@ -186,15 +187,7 @@ QWidget* ExploreView::buildBrowser() {
   issueRow_ = new QWidget(page);
   auto* issueLayout = new QHBoxLayout(issueRow_);
   issueLayout->setContentsMargins(12, 0, 12, 6);
-  issueLayout->setSpacing(6);
-  auto* warning = new QLabel(issueRow_);
-  const int side = fontMetrics().height();
-  warning->setPixmap(symbols::icon(symbols::Symbol::warning).pixmap(side, side));
-  issue_ = makeLabel(QString(), style::Font::callout, issueRow_);
-  style::setTextColour(*issue_, style::orange());
-  issue_->setWordWrap(true);
-  issueLayout->addWidget(warning, 0, Qt::AlignTop);
-  issueLayout->addWidget(issue_, 1);
+  issue_ = addWarningLine(*issueLayout, issueRow_);
   column->addWidget(issueRow_);
 
   resultBox_ = new QWidget(page);
@@ -204,24 +197,9 @@ QWidget* ExploreView::buildBrowser() {
   result_ = makeLabel(QString(), style::Font::callout, resultBox_);
   result_->setWordWrap(true);
   resultColumn->addWidget(result_);
-  blockedToggle_ = new QToolButton(resultBox_);
-  blockedToggle_->setText(shownText(texts::blockedItems));
-  blockedToggle_->setCheckable(true);
-  blockedToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  blockedToggle_->setArrowType(Qt::RightArrow);
-  blockedToggle_->setAutoRaise(true);
-  resultColumn->addWidget(blockedToggle_, 0, Qt::AlignLeft);
-  blockedList_ = new QPlainTextEdit(resultBox_);
-  blockedList_->setReadOnly(true);
-  blockedList_->setMaximumHeight(100);
-  blockedList_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  style::setFont(*blockedList_, style::Font::caption);
-  blockedList_->hide();
-  resultColumn->addWidget(blockedList_);
-  connect(blockedToggle_, &QToolButton::toggled, this, [this](bool open) {
-    blockedToggle_->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-    blockedList_->setVisible(open);
-  });
+  blocked_ = makeDisclosure(shownText(texts::blockedItems), resultBox_);
+  resultColumn->addWidget(blocked_.toggle, 0, Qt::AlignLeft);
+  resultColumn->addWidget(blocked_.lines);
   column->addWidget(resultBox_);
   column->addWidget(makeLine(QFrame::HLine, page));
 
@@ -347,15 +325,14 @@ void ExploreView::updateIssue() {
 void ExploreView::updateResult() {
   const auto& result = models_.state.lastResult();
   resultBox_->setVisible(result.has_value());
-  blockedToggle_->setChecked(false);
+  blocked_.toggle->setChecked(false);
   if (!result) return;
   result_->setText(shownText(summaryText(*result)));
-  blockedToggle_->setVisible(!result->skipped.empty());
+  blocked_.toggle->setVisible(!result->skipped.empty());
   QStringList lines;
   for (const auto& skipped : result->skipped)
     lines << shownText(texts::blockedLine(displayedPath(skipped.path).toStdString(), skipped.reason));
-  blockedList_->setPlainText(lines.join(QLatin1Char('\n')));
-  fitToLines(*blockedList_, lines.size());
+  setDisclosureLines(blocked_, lines);
 }
 
 }  // namespace orvane

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/disclosure.h"
 #include "ui/window_models.h"
 
 class QHBoxLayout;
@@ -62,8 +63,8 @@ class ExploreView final : public QWidget {
   QLabel* totalLabel() const { return total_; }
   QLabel* issueLabel() const { return issue_; }
   QLabel* resultLabel() const { return result_; }
-  QToolButton* blockedToggle() const { return blockedToggle_; }
-  QPlainTextEdit* blockedList() const { return blockedList_; }
+  QToolButton* blockedToggle() const { return blocked_.toggle; }
+  QPlainTextEdit* blockedList() const { return blocked_.lines; }
   RowListView* list() const { return list_; }
   EntriesModel& model() const { return *model_; }
   EntryDelegate* delegate() const { return delegate_; }
@@ -107,8 +108,7 @@ class ExploreView final : public QWidget {
   QLabel* issue_ = nullptr;
   QWidget* resultBox_ = nullptr;
   QLabel* result_ = nullptr;
-  QToolButton* blockedToggle_ = nullptr;
-  QPlainTextEdit* blockedList_ = nullptr;
+  Disclosure blocked_{};
   RowListView* list_ = nullptr;
   EntryDelegate* delegate_ = nullptr;
   TrashPanel* trash_ = nullptr;

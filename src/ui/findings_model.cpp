@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_map>
+#include <map>
 
 #include "buildfiles/build_state.h"
 #include "cleanup/shown_text.h"
@@ -39,7 +39,7 @@ Uuid idFromBytes(const QByteArray& bytes) {
   return id;
 }
 
-FindingsModel::FindingsModel(BuildState& builds, QObject* parent) : QAbstractListModel(parent), builds_(builds) {
+FindingsModel::FindingsModel(BuildState& builds, QObject* parent) : IdentifiedListModel(parent), builds_(builds) {
   for (const Finding& finding : builds_.findings()) ids_.push_back(finding.id);
   connect(&builds_, &BuildState::findingsChanged, this, &FindingsModel::follow);
   connect(&builds_, &BuildState::selectedChanged, this, [this] {
@@ -69,15 +69,9 @@ void FindingsModel::follow() {
     return;
   }
   // The same findings in a new order: every persistent index follows its finding.
-  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
   std::map<Uuid, int> rowOf;
   for (std::size_t row = 0; row < ids.size(); ++row) rowOf.emplace(ids[row], static_cast<int>(row));
-  const QModelIndexList before = persistentIndexList();
-  QModelIndexList after;
-  for (const QModelIndex& old : before) after << index(rowOf.at(ids_[static_cast<std::size_t>(old.row())]));
-  ids_ = std::move(ids);
-  changePersistentIndexList(before, after);
-  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+  reorder([&](int old) { return rowOf.at(ids_[static_cast<std::size_t>(old)]); }, [&] { ids_ = std::move(ids); });
 }
 
 int FindingsModel::rowCount(const QModelIndex& parent) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/records.h"
+#include "ui/identified_list_model.h"
 
 namespace orvane {
 
@@ -28,7 +29,7 @@ QString findingPlace(const Finding& finding);
 QByteArray idBytes(const Uuid& id);
 Uuid idFromBytes(const QByteArray& bytes);
 
-class FindingsModel final : public QAbstractListModel {
+class FindingsModel final : public IdentifiedListModel {
   Q_OBJECT
 
  public:

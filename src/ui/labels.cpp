@@ -19,12 +19,6 @@ QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone
   return makeLabel(shownText(text), font, parent, tone);
 }
 
-void fitToLines(QPlainTextEdit& text, qsizetype lines) {
-  const int line = QFontMetrics(text.font()).lineSpacing();
-  const int margins = 2 * static_cast<int>(text.document()->documentMargin()) + 2 * text.frameWidth();
-  text.setFixedHeight(std::min(100, static_cast<int>(std::min<qsizetype>(lines, 50)) * line + margins + 4));
-}
-
 QFrame* makeLine(QFrame::Shape shape, QWidget* parent) {
   auto* line = new QFrame(parent);
   line->setFrameShape(shape);

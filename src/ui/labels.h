@@ -4,7 +4,6 @@
 // those characters, never as markup.
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <string_view>
 
 #include "ui/style.h"
@@ -16,8 +15,6 @@ enum class Tone { primary, secondary, tertiary };
 QLabel* makeLabel(const QString& text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 QLabel* makeLabel(std::string_view text, style::Font font, QWidget* parent, Tone tone = Tone::primary);
 void setTone(QLabel& label, Tone tone);
-// A read-only list of lines at most 100 high, and no taller than its lines need.
-void fitToLines(QPlainTextEdit& text, qsizetype lines);
 // A sunken line between parts of a view.
 QFrame* makeLine(QFrame::Shape shape, QWidget* parent);
 
