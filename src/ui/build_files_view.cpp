@@ -327,7 +327,11 @@ void BuildFilesView::dropEvent(QDropEvent* event) {
 }
 
 void BuildFilesView::updateChips() {
-  for (LocationChip* chip : chips_) delete chip;
+  // Later: the chip whose remove button started this is still inside its click.
+  for (LocationChip* chip : chips_) {
+    chip->hide();
+    chip->deleteLater();
+  }
   chips_.clear();
   int at = 0;
   for (const auto& location : models_.builds.locations()) {

@@ -30,40 +30,43 @@ EntriesModel::EntriesModel(AppState& state, QObject* parent) : IdentifiedListMod
   follow();
 }
 
+std::size_t EntriesModel::keyOf(std::string_view url) { return std::hash<std::string_view>{}(url); }
+
 void EntriesModel::follow() {
+  // Rows are matched by a hash of the path: a big folder re-sorts several times a second, and
+  // copying every path each time would hold the window. Actions never rely on it: they read
+  // the path itself (see entry()).
   const auto& entries = state_.entries();
   largest_ = largestSize(entries);
-  std::unordered_map<std::string, int> rowOf;
-  rowOf.reserve(entries.size());
-  bool sameSet = entries.size() == urls_.size();
-  for (std::size_t row = 0; row < entries.size(); ++row) {
-    rowOf.emplace(entries[row].url, static_cast<int>(row));
-    if (sameSet && !rowOf_.contains(entries[row].url)) sameSet = false;
+  std::vector<std::size_t> keys;
+  keys.reserve(entries.size());
+  for (const Entry& entry : entries) keys.push_back(keyOf(entry.url));
+  if (keys == keys_) {
+    if (!keys_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+    return;
   }
-  std::vector<std::string> urls;
-  urls.reserve(entries.size());
-  for (const Entry& entry : entries) urls.push_back(entry.url);
+  std::unordered_map<std::size_t, int> rowOf;
+  rowOf.reserve(keys.size());
+  for (std::size_t row = 0; row < keys.size(); ++row) rowOf.emplace(keys[row], static_cast<int>(row));
+  const bool sameSet = keys.size() == keys_.size() && rowOf.size() == keys.size() &&
+                       std::all_of(keys_.begin(), keys_.end(), [&](std::size_t key) { return rowOf.contains(key); });
   if (!sameSet) {
     beginResetModel();
-    urls_ = std::move(urls);
+    keys_ = std::move(keys);
     rowOf_ = std::move(rowOf);
     endResetModel();
     return;
   }
-  if (urls == urls_) {
-    if (!urls_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
-    return;
-  }
   // Re-sorted: every persistent index follows its entry.
-  reorder([&](int old) { return rowOf.at(urls_[static_cast<std::size_t>(old)]); },
+  reorder([&](int old) { return rowOf.at(keys_[static_cast<std::size_t>(old)]); },
           [&] {
-            urls_ = std::move(urls);
+            keys_ = std::move(keys);
             rowOf_ = std::move(rowOf);
           });
 }
 
 int EntriesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(urls_.size());
+  return parent.isValid() ? 0 : static_cast<int>(keys_.size());
 }
 
 const Entry* EntriesModel::entry(const QModelIndex& index) const {
@@ -74,10 +77,13 @@ const Entry* EntriesModel::entry(const QModelIndex& index) const {
 }
 
 const Entry* EntriesModel::entry(const QByteArray& id) const {
-  const auto found = rowOf_.find(id.toStdString());
-  if (found == rowOf_.end()) return nullptr;
-  const Entry* shown = entry(index(found->second));
-  return shown && shown->url == found->first ? shown : nullptr;
+  const std::string_view url(id.constData(), static_cast<std::size_t>(id.size()));
+  if (const auto found = rowOf_.find(keyOf(url)); found != rowOf_.end())
+    if (const Entry* shown = entry(index(found->second)); shown && shown->url == url) return shown;
+  // Two paths with one hash: look through them all.
+  for (int row = 0; row < rowCount(); ++row)
+    if (const Entry* shown = entry(index(row)); shown && shown->url == url) return shown;
+  return nullptr;
 }
 
 QVariant EntriesModel::data(const QModelIndex& index, int role) const {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,11 +43,12 @@ class EntriesModel final : public IdentifiedListModel {
   std::int64_t largest() const { return largest_; }
 
  private:
+  static std::size_t keyOf(std::string_view url);
   void follow();
 
   AppState& state_;
-  std::vector<std::string> urls_;                 // row → path, as last published
-  std::unordered_map<std::string, int> rowOf_;   // path → row
+  std::vector<std::size_t> keys_;                // row → hash of its path, as last published
+  std::unordered_map<std::size_t, int> rowOf_;   // hash of a path → row
   std::int64_t largest_ = 0;
 };
 
