@@ -279,6 +279,7 @@ const State kStates[] = {
        w.tray = std::make_unique<Tray>(*w.state, *w.builds);
        w.tray->menu().popup(QPoint(0, 0));
        w.popup = &w.tray->menu();
+     }},
     {"build-files-no-locations",
      [](World& w) {
        w.start();
