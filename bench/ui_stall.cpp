@@ -3,10 +3,14 @@
 // largest main-thread CPU time spent in one event (thread CPU time, so other load on the
 // machine does not count), the receiver and event type of that event, the number of events
 // over 16 ms, the main thread's CPU time in all, and the wall time to the scenario's end.
+// The same scenarios then run again with the window open on the view that shows them
+// (offscreen), and the window's cost is given as a ratio of the model-only run.
 
 #include <time.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QThread>
@@ -32,6 +36,9 @@
 #include "support/fake_running_applications.h"
 #include "support/fake_services.h"
 #include "support/fake_volumes.h"
+#include "support/fake_workspace.h"
+#include "ui/build_files_view.h"
+#include "ui/main_window.h"
 
 namespace {
 
@@ -42,9 +49,9 @@ double threadMilliseconds() {
 }
 
 // Times every outermost event delivered on the main thread.
-class MeteredApplication final : public QCoreApplication {
+class MeteredApplication final : public QApplication {
  public:
-  using QCoreApplication::QCoreApplication;
+  using QApplication::QApplication;
 
   double largest = 0, total = 0;
   int over16 = 0;
@@ -57,10 +64,10 @@ class MeteredApplication final : public QCoreApplication {
   }
 
   bool notify(QObject* receiver, QEvent* event) override {
-    if (depth_ > 0 || QThread::currentThread() != thread()) return QCoreApplication::notify(receiver, event);
+    if (depth_ > 0 || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
     ++depth_;
     const double start = threadMilliseconds();
-    const bool handled = QCoreApplication::notify(receiver, event);
+    const bool handled = QApplication::notify(receiver, event);
     const double spent = threadMilliseconds() - start;
     --depth_;
     total += spent;
@@ -102,6 +109,7 @@ int main(int argc, char** argv) {
   using namespace orvane;
   const std::string home = bench::useTemporaryHome();
   ::setenv("QT_NO_GLIB", "1", 0);
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   MeteredApplication app(argc, argv);
 
   std::printf("generating trees...\n");
@@ -130,6 +138,7 @@ int main(int argc, char** argv) {
   CleanupCoordinator coordinator(CleanupServices{apps, clock, trash});
   SystemEvents events;
   const AppStateTimings quiet{std::chrono::hours(1), std::chrono::hours(1)};
+  double exploreWall = 0, scanWall = 0;
 
   {
     AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
@@ -146,6 +155,7 @@ int main(int argc, char** argv) {
     state.open(big);
     // Done when the listing has arrived and every size with it.
     const double wall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
+    exploreWall = wall;
     report(app, "Explore: open a 20,100-entry folder", wall);
     std::printf("  entries %zu, first %s (%lld bytes)\n", state.entries().size(),
                 state.entries().empty() ? "-" : state.entries().front().url.c_str(),
@@ -159,8 +169,52 @@ int main(int argc, char** argv) {
     app.reset();
     state.scan();
     const double wall = runUntil([&] { return !state.scanning(); });
+    scanWall = wall;
     report(app, "Build scan of 40 projects", wall);
     std::printf("  findings %zu\n", state.findings().size());
+  }
+
+
+  {
+    // The same work with the window showing it.
+    AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
+    BuildState builds({settings, access, volumes, clock, coordinator, events},
+                      BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    test::FakeWorkspace workspace;
+    MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace, volumes});
+    window.resize(1100, 800);
+    window.show();
+    runUntil([&] { return state.targetSizes().size() == TargetCatalogue::all().size(); });
+    state.waitForWork();
+    QCoreApplication::processEvents();
+
+    window.setTab(2);
+    app.reset();
+    state.open(big);
+    double wall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
+    report(app, "Explore view: a 20,100-entry folder", wall);
+    std::printf("  wall against the model alone: %.2f\n", exploreWall > 0 ? wall / exploreWall : 0.0);
+
+    window.setTab(1);
+    app.reset();
+    builds.scan();
+    wall = runUntil([&] { return !builds.scanning(); });
+    report(app, "Build Files view: scan of 40 projects", wall);
+    std::printf("  findings %zu, wall against the model alone: %.2f\n", builds.findings().size(),
+                scanWall > 0 ? wall / scanWall : 0.0);
+
+    // Typing a search, one key event at a time, over the findings.
+    QLineEdit* search = window.buildFiles()->searchField();
+    search->setFocus();
+    app.reset();
+    QElapsedTimer typing;
+    typing.start();
+    for (const QChar c : QStringLiteral("node_modules")) {
+      QCoreApplication::postEvent(search, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+      QCoreApplication::processEvents();
+    }
+    report(app, "Build Files view: typing a search", static_cast<double>(typing.elapsed()) / 1000.0);
+    window.close();
   }
 
   {

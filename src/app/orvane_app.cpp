@@ -56,7 +56,7 @@ OrvaneApp::~OrvaneApp() {
 void OrvaneApp::showMainWindow() {
   if (quitting_) return;
   if (!window_) {
-    window_ = new MainWindow(WindowModels{*state_, *builds_, access_, cleanup_, settings_, workspace_});
+    window_ = new MainWindow(WindowModels{*state_, *builds_, access_, cleanup_, settings_, workspace_, volumes_});
     watchClosing(*window_);
     picker_.setParentWindow(window_);
     connect(window_, &MainWindow::preferencesRequested, this, &OrvaneApp::showPreferences);

@@ -24,7 +24,9 @@
 #include "services/settings_store.h"
 #include "ui/access_card.h"
 #include "ui/access_sheet.h"
+#include "ui/build_files_view.h"
 #include "ui/disk_bar.h"
+#include "ui/explore_view.h"
 #include "ui/inspection_overlay.h"
 #include "ui/labels.h"
 #include "ui/quick_clean_view.h"
@@ -129,12 +131,10 @@ QWidget* MainWindow::buildDetail() {
       models_.state, models_.access, [this] { showTrashAlert(); },
       [this](std::vector<MovedItem> items) { confirmPutBack(std::move(items), true, this); }, stack_);
   stack_->addWidget(quickClean_);
-  // Build Files and Explore get their views later; their pages are empty until then.
-  for (const char* name : {"buildFilesView", "exploreView"}) {
-    auto* page = new QWidget(stack_);
-    page->setObjectName(QString::fromLatin1(name));
-    stack_->addWidget(page);
-  }
+  buildFiles_ = new BuildFilesView(models_, [this] { showTrashAlert(); }, stack_);
+  stack_->addWidget(buildFiles_);
+  explore_ = new ExploreView(models_, stack_);
+  stack_->addWidget(explore_);
   column->addWidget(stack_, 1);
   return detail;
 }

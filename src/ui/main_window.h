@@ -21,6 +21,8 @@ class QStackedWidget;
 namespace orvane {
 
 class AccessCard;
+class BuildFilesView;
+class ExploreView;
 class DiskBar;
 class InspectionOverlay;
 class QuickCleanView;
@@ -49,6 +51,8 @@ class MainWindow final : public QMainWindow {
   AccessCard* accessCard() const { return card_; }
   InspectionOverlay* overlay() const { return overlay_; }
   QuickCleanView* quickClean() const { return quickClean_; }
+  BuildFilesView* buildFiles() const { return buildFiles_; }
+  ExploreView* explore() const { return explore_; }
   ReviewSheet* reviewSheet() const { return sheet_; }
   AccessSheet* accessSheet() const { return accessSheet_; }
   QMessageBox* trashAlert() const { return trashAlert_; }
@@ -82,6 +86,8 @@ class MainWindow final : public QMainWindow {
   AccessCard* card_ = nullptr;
   QStackedWidget* stack_ = nullptr;
   QuickCleanView* quickClean_ = nullptr;
+  BuildFilesView* buildFiles_ = nullptr;
+  ExploreView* explore_ = nullptr;
   InspectionOverlay* overlay_ = nullptr;
   QAction* accessAction_ = nullptr;
   QAction* movedAction_ = nullptr;

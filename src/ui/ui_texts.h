@@ -112,6 +112,54 @@ inline std::string showNameInFileManager(std::string_view name) {
 inline constexpr std::string_view cancel = "Cancel";
 inline std::string moveToTrash(std::size_t count) { return "Move " + std::to_string(count) + " to Trash"; }
 
+// Build Files.
+inline constexpr std::string_view lookIn = "Look in:";
+inline constexpr std::string_view addFolder = "Add folder\u2026";
+inline constexpr std::string_view reset = "Reset";
+inline constexpr std::string_view dragFoldersHint = "Drag folders or drives here to add them";
+inline constexpr std::string_view notConnected = "not connected";
+inline std::string searchIncomplete(std::size_t n) {
+  return "Search incomplete in " + std::to_string(n) +
+         " locations. Available results still require a complete cleanup review.";
+}
+inline constexpr std::string_view showIncompleteLocations = "Show incomplete locations";
+inline constexpr std::string_view searchPlaceholder = "Search projects or paths";
+inline constexpr std::string_view show = "Show";
+inline constexpr std::string_view filterWords[3] = {"All", "Reviewable", "Blocked"};
+inline constexpr std::string_view startWithProject = "Start with a project folder";
+inline constexpr std::string_view noBuildFolders = "No matching build folders found";
+inline constexpr std::string_view findBuildFilesText =
+    "Find recognized build output in folders you choose. Recent, protected or incompletely inspected items cannot be "
+    "selected. Archives remain protected.";
+inline constexpr std::string_view findBuildFiles = "Find build files";
+inline constexpr std::string_view noFilterMatch = "No results match this filter.";
+inline constexpr std::string_view selectVisibleReviewable = "Select visible reviewable";
+inline constexpr std::string_view selectNone = "Select none";
+inline constexpr std::string_view scanAgain = "Scan again";
+inline std::string reviewNSelected(std::size_t n) { return "Review " + std::to_string(n) + " selected\u2026"; }
+inline std::string selectName(std::string_view name) { return "Select " + std::string(name); }
+inline constexpr std::string_view showInFileManager = "Show in File Manager";
+
+// Explore.
+inline constexpr std::string_view dragAnyFolder = "Drag any folder here";
+inline constexpr std::string_view exploreStartText =
+    "See folder sizes and explanations. Review every move before confirming.";
+inline constexpr std::string_view scanHome = "Scan my home folder";
+inline constexpr std::string_view scanXcode = "Scan Xcode's files";
+inline constexpr std::string_view choose = "Choose\u2026";
+inline constexpr std::string_view home = "Home";
+inline constexpr std::string_view blockedItems = "Blocked items";
+inline std::string blockedLine(std::string_view path, std::string_view reason) {
+  return std::string(path) + ": " + std::string(reason);
+}
+inline constexpr std::string_view reviewMoveToTrash = "Review move to Trash\u2026";
+inline constexpr std::string_view reviewAMove = "Review a move to Trash";
+inline std::string reviewName(std::string_view name) { return "Review " + std::string(name); }
+inline std::string totalHere(std::string_view total) { return std::string(total) + " here"; }
+inline constexpr std::string_view dragRowsHere = "Drag rows here\nto review a move to Trash";
+inline constexpr std::string_view everyMoveReviewed =
+    "Every move requires a review. Unknown checks block cleanup; no override.";
+
 // Folder access.
 inline constexpr std::string_view cardHomeTitle = "Choose what Orvane can scan";
 inline constexpr std::string_view cardDriveTitle = "New drive found";

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/row_paint.h"
 #include "ui/style.h"
 #include "ui/symbols.h"
 #include "ui/ui_texts.h"
@@ -20,13 +21,14 @@ QFont badgeFont(const QFont& base) { return style::font(style::Font::caption, ba
 VerdictLook verdictLook(Verdict verdict) {
   const auto index = static_cast<int>(verdict);
   const QString word = QString::fromUtf8(texts::verdictWords[index].data(), texts::verdictWords[index].size());
+  const QColor colour = verdictColour(verdict);
   switch (verdict) {
-    case Verdict::safe: return {word, symbols::icon(symbols::Symbol::info), style::green()};
-    case Verdict::caution: return {word, symbols::icon(symbols::Symbol::warning), style::orange()};
-    case Verdict::keep: return {word, symbols::icon(symbols::Symbol::lockClosed), style::red()};
+    case Verdict::safe: return {word, symbols::icon(symbols::Symbol::info), colour};
+    case Verdict::caution: return {word, symbols::icon(symbols::Symbol::warning), colour};
+    case Verdict::keep: return {word, symbols::icon(symbols::Symbol::lockClosed), colour};
     case Verdict::unknown: break;
   }
-  return {word, symbols::icon(symbols::Symbol::question), style::gray()};
+  return {word, symbols::icon(symbols::Symbol::question), colour};
 }
 
 QSize verdictBadgeSize(Verdict verdict, const QFont& base) {

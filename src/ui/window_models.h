@@ -10,6 +10,7 @@ class AppState;
 class BuildState;
 class CleanupCoordinator;
 class SettingsStore;
+class VolumeHost;
 class Workspace;
 
 struct WindowModels {
@@ -19,6 +20,7 @@ struct WindowModels {
   CleanupCoordinator& cleanup;
   SettingsStore& settings;
   Workspace& workspace;
+  const VolumeHost& volumes;
 };
 
 }  // namespace orvane

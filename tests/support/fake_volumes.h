@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -10,15 +11,24 @@
 namespace orvane::test {
 
 // A mount table and capacities given by the test; remembers which paths were asked about.
+// Capacities are asked from any thread (the window asks off the main thread).
 class FakeVolumes final : public VolumeHost {
  public:
   std::string table;
   std::map<std::string, VolumeCapacity> capacities;
   std::set<std::string> removable;  // devices, "major:minor"
-  mutable std::vector<std::string> asked;
+  mutable std::vector<std::string> asked;  // read once the askers are done
+  mutable std::mutex lock;
+
+  // For a capacity given while the code under test runs.
+  void setCapacity(const std::string& path, VolumeCapacity capacity) {
+    std::lock_guard hold(lock);
+    capacities[path] = capacity;
+  }
 
   std::string mountInfo() const override { return table; }
   std::optional<VolumeCapacity> capacity(const std::string& path) const override {
+    std::lock_guard hold(lock);
     asked.push_back(path);
     auto found = capacities.find(path);
     if (found == capacities.end()) return std::nullopt;

@@ -45,7 +45,7 @@ class UiFixture : public ModelFixture {
 
   MainWindow& openWindow() {
     if (!state) startModels();
-    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace});
+    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});
     window->show();
     return *window;
   }

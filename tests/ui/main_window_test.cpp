@@ -166,7 +166,7 @@ TEST_F(MainWindowTest, TheAccessCardFollowsGrantsDrivesAndNotNow) {
   EXPECT_FALSE(card->isVisible());
   fixture.volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
                           "41 22 8:17 / /media/ann/Backup1 rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
-  fixture.volumes.capacities["/media/ann/Backup1"] = {1, 9'000'000'000, std::nullopt};
+  fixture.volumes.setCapacity("/media/ann/Backup1", {1, 9'000'000'000, std::nullopt});
   fixture.state->refresh();
   drainEvents();
   EXPECT_TRUE(card->isVisible());

@@ -8,6 +8,7 @@
 #include "cleanup/action_log_reader.h"
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "core/paths.h"
 #include "support/ui_fixture.h"
 #include "ui/review_delegate.h"
 #include "ui/review_model.h"
@@ -61,8 +62,8 @@ class ReviewSheetTest : public ::testing::Test {
     std::vector<LogRecord> found;
     auto all = lastLogRecords(1000);
     if (all)
-      for (const auto& record : *all)
-        if (record.action == action) found.push_back(record);
+      for (const auto& record : *all)  // this test's tree only: one process may run every test
+        if (record.action == action && isInside(record.path, fixture.tree.root())) found.push_back(record);
     return found;
   }
 

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDragEnterEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
@@ -38,6 +40,10 @@
 #include "support/qt_application.h"
 #include "support/temporary_home.h"
 #include "ui/access_sheet.h"
+#include "ui/build_files_view.h"
+#include "ui/drops.h"
+#include "ui/explore_view.h"
+#include "ui/trash_panel.h"
 #include "ui/main_window.h"
 #include "ui/appearance.h"
 #include "ui/moved_sheet.h"
@@ -99,7 +105,7 @@ struct World {
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
-    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace});
+    window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});
     window->resize(1100, 800);
     window->show();
     settle();
@@ -233,6 +239,36 @@ void answerPutBack(World& world) {
   world.settle();
 }
 
+// Projects whose build output shows every verdict a scan gives, and a location that is gone.
+void projectsOfEveryVerdict(World& world) {
+  test::javaScriptProject(world.tree, "Projects/site", 2'600'000);
+  world.tree.file("Projects/engine/CMakeLists.txt", "");
+  world.tree.file("Projects/engine/build/engine.o", std::string(1'800'000, 'x'));
+  world.tree.file("Projects/tool/Cargo.toml", "");
+  world.tree.file("Projects/tool/target/debug/tool", std::string(1'200'000, 'x'));
+  test::javaScriptProject(world.tree, "Projects/vendored", 3'100'000);
+  world.tree.file("Projects/vendored/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
+  world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
+}
+
+void scanned(World& world) {
+  world.builds->scan();
+  waitUntil([&] { return !world.builds->scanning(); });
+  world.settle();
+}
+
+// A folder with entries of every verdict, sizes measured.
+void exploreMeasured(World& world) {
+  world.tree.file("Mixed/.git/HEAD", "ref: refs/heads/main\n");
+  test::javaScriptProject(world.tree, "Mixed/site", 900'000);
+  world.tree.file("Mixed/holiday.mp4", std::string(1'400'000, 'x'));
+  world.tree.file("Mixed/notes.txt", std::string(12'000, 'x'));
+  world.tree.file("Mixed/report.pdf", std::string(240'000, 'x'));
+  world.tree.file("Mixed/photo.png", std::string(60'000, 'x'));
+  world.tree.file("Mixed/archive.tar.gz", std::string(500'000, 'x'));
+  world.tree.file("Mixed/bad\xff name.log", std::string(8'000, 'x'));
+}
+
 const State kStates[] = {
     {"window-project-files", [](World& w) { w.start(); }},
     {"preferences",
@@ -262,6 +298,77 @@ const State kStates[] = {
        w.tray = std::make_unique<Tray>(*w.state, *w.builds);
        w.tray->menu().popup(QPoint(0, 0));
        w.popup = &w.tray->menu();
+     }},
+    {"build-files-no-locations",
+     [](World& w) {
+       w.start();
+       for (auto location : w.builds->locations()) w.builds->removeLocation(location);
+     }},
+    {"build-files-scanning",
+     [](World& w) {
+       for (int k = 0; k < 40; ++k)
+         for (int f = 0; f < 150; ++f)
+           w.tree.file("Projects/p" + std::to_string(k) + "/node_modules/m/f" + std::to_string(f), "x");
+       for (int k = 0; k < 40; ++k) w.tree.file("Projects/p" + std::to_string(k) + "/package.json", "{}");
+       w.settings.lists[BuildState::kLocationsKey] = {w.tree.path("Projects")};
+       w.start();
+       w.builds->scan();
+     }},
+    {"build-files-findings-issues-open",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       w.start();
+       scanned(w);
+       w.builds->setSelected({w.builds->findings()[1].id, w.builds->findings()[2].id});
+       w.window->buildFiles()->issuesToggle()->click();
+     }},
+    {"build-files-filter-no-match",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       w.start();
+       scanned(w);
+       w.window->buildFiles()->searchField()->setText(QStringLiteral("flutter"));
+       w.window->buildFiles()->filterButton(1)->click();
+     }},
+    {"explore-start",
+     [](World& w) {
+       w.start();
+       w.window->setTab(2);
+     }},
+    {"explore-measuring",
+     [](World& w) {
+       for (int k = 0; k < 3000; ++k) w.tree.file("Big/f" + std::to_string(k), "x");
+       w.start();
+       w.window->setTab(2);
+       w.state->open(w.tree.path("Big"));
+     }},
+    {"explore-measured-blocked",
+     [](World& w) {
+       exploreMeasured(w);
+       w.start();
+       w.window->setTab(2);
+       w.state->open(w.tree.path("Mixed"));
+       w.state->reviewExplore({w.tree.path("Mixed/notes.txt"), w.tree.path("Mixed/.git"), "/etc"});
+       waitUntil([&] { return w.window->reviewSheet() != nullptr; });
+       w.window->reviewSheet()->acknowledgement()->click();
+       w.window->reviewSheet()->moveButton()->click();
+       waitUntil([&] { return w.state->lastResult().has_value() && !w.coordinator.busy(); });
+       waitUntil([&] { return !w.state->scanning(); });
+       w.settle();
+       w.window->explore()->blockedToggle()->click();
+     }},
+    {"explore-trash-hover",
+     [](World& w) {
+       exploreMeasured(w);
+       w.start();
+       w.window->setTab(2);
+       w.state->open(w.tree.path("Mixed"));
+       waitUntil([&] { return !w.state->scanning(); });
+       static UriListMimeData dragged(QByteArray("file:///tmp/x\r\n"));
+       TrashPanel* panel = w.window->explore()->trashPanel();
+       QDragEnterEvent enter(panel->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+       QApplication::sendEvent(panel, &enter);
+       QThread::msleep(300);  // the symbol's growth
      }},
     {"quick-clean-measuring",
      [](World& w) {
