@@ -18,8 +18,8 @@ namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
     : QObject(parent), services_(services), entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
-  drives_ = currentDrives(services_.volumes);
-  disk_ = drives_.front().info;  // the drive holding the program's own folder
+  // Until the first read arrives the computer's drive shows as unreadable.
+  drives_ = {computerDrive(DiskInfo{0, 0})};
   measurementID_ = Uuid::random();
   running_ = runningDevelopmentApps(services_.apps);
   lastChecked_ = services_.clock.now();
@@ -47,7 +47,7 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
     connect(&services_.events, event, this, &AppState::refresh, Qt::QueuedConnection);
   connect(&services_.events, &SystemEvents::mounted, this, &AppState::refresh, Qt::QueuedConnection);
 
-  checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  refresh();
 }
 
 AppState::~AppState() {
@@ -63,13 +63,27 @@ std::string AppState::freeSpaceText() const {
 }
 
 void AppState::refresh() {
-  drives_ = currentDrives(services_.volumes);
+  // Capacities are read off the main thread: a share can take seconds to answer, or never.
+  const std::uint64_t generation = ++drivesGeneration_;
+  pool_.start([this, generation] {
+    auto drives = currentDrives(services_.volumes);
+    mainThread_.post([this, generation, drives = std::move(drives)]() mutable { drivesRead(generation, std::move(drives)); });
+  });
+  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
+  publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+}
+
+void AppState::drivesRead(std::uint64_t generation, std::vector<Drive> drives) {
+  if (generation != drivesGeneration_) return;
+  drives_ = std::move(drives);
   // The first drive is always the one holding the program's own folder: one capacity read.
   disk_ = drives_.front().info;
   emit diskChanged();
   emit drivesChanged();
-  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
-  publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+  if (!lowSpaceChecked_) {
+    lowSpaceChecked_ = true;
+    checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  }
 }
 
 void AppState::measureTargets() {

@@ -103,8 +103,10 @@ std::vector<std::string> externalVolumes(const VolumeHost& host) {
   return volumes;
 }
 
+Drive computerDrive(DiskInfo info) { return Drive{"This Computer", homeFolder(), info, true}; }
+
 std::vector<Drive> currentDrives(const VolumeHost& host) {
-  std::vector<Drive> drives{Drive{"This Computer", homeFolder(), capacityOf(host, processHome()), true}};
+  std::vector<Drive> drives{computerDrive(capacityOf(host, processHome()))};
   for (const auto& volume : externalVolumes(host))
     drives.push_back(Drive{std::string(lastComponent(volume)), volume, capacityOf(host, volume), false});
   return drives;

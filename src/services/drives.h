@@ -28,6 +28,9 @@ std::vector<MountEntry> driveCandidates(const VolumeHost& host, const std::vecto
 // writable and at least 8,000,000,000 bytes; in the mount table's order.
 std::vector<std::string> externalVolumes(const VolumeHost& host);
 
+// "This Computer": the home folder's drive, with the given capacity.
+Drive computerDrive(DiskInfo info);
+
 // "This Computer" (the home folder's drive) first, then one drive per external volume.
 std::vector<Drive> currentDrives(const VolumeHost& host);
 

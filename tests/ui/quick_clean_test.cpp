@@ -100,12 +100,12 @@ TEST_F(QuickCleanTest, TheRunningBannerFollowsTheRunningApps) {
   QuickCleanView& shown = view();
   EXPECT_TRUE(shown.runningBanner()->isHidden());
   fixture.apps.apps = {{"com.apple.dt.Xcode", "Xcode"}, {"com.apple.iphonesimulator", "Simulator"}};
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_FALSE(shown.runningBanner()->isHidden());
   EXPECT_TRUE(shown.runningBanner()->text().startsWith("Xcode, Simulator are open. Close them before cleanup."));
   fixture.apps.apps.clear();
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_TRUE(shown.runningBanner()->isHidden());
 }
