@@ -64,17 +64,23 @@ std::string AppState::freeSpaceText() const {
 
 void AppState::refresh() {
   // Capacities are read off the main thread: a share can take seconds to answer, or never.
-  const std::uint64_t generation = ++drivesGeneration_;
-  pool_.start([this, generation] {
-    auto drives = currentDrives(services_.volumes);
-    mainThread_.post([this, generation, drives = std::move(drives)]() mutable { drivesRead(generation, std::move(drives)); });
-  });
+  // One read at a time; refreshes asked for meanwhile make one more read after it.
+  if (readingDrives_) drivesAgain_ = true;
+  else readDrives();
   publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
   publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
 }
 
-void AppState::drivesRead(std::uint64_t generation, std::vector<Drive> drives) {
-  if (generation != drivesGeneration_) return;
+void AppState::readDrives() {
+  readingDrives_ = true;
+  pool_.start([this] {
+    auto drives = currentDrives(services_.volumes);
+    mainThread_.post([this, drives = std::move(drives)]() mutable { drivesRead(std::move(drives)); });
+  });
+}
+
+void AppState::drivesRead(std::vector<Drive> drives) {
+  readingDrives_ = false;
   drives_ = std::move(drives);
   // The first drive is always the one holding the program's own folder: one capacity read.
   disk_ = drives_.front().info;
@@ -83,6 +89,10 @@ void AppState::drivesRead(std::uint64_t generation, std::vector<Drive> drives) {
   if (!lowSpaceChecked_) {
     lowSpaceChecked_ = true;
     checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  }
+  if (drivesAgain_) {
+    drivesAgain_ = false;
+    readDrives();
   }
 }
 

@@ -124,7 +124,8 @@ class AppState final : public QObject {
   using Work = std::shared_ptr<std::stop_source>;
 
   void quickCleanFinished(const TrashResult& result);
-  void drivesRead(std::uint64_t generation, std::vector<Drive> drives);
+  void readDrives();
+  void drivesRead(std::vector<Drive> drives);
   void setStack(std::vector<std::string> stack);
   void setEntries(SizedEntries entries);
   void setScanIssue(std::optional<std::string> issue);
@@ -151,7 +152,8 @@ class AppState final : public QObject {
   bool scanning_ = false;
   std::optional<std::string> lastTrashed_;
   std::vector<Drive> drives_;
-  std::uint64_t drivesGeneration_ = 0;  // the latest refresh: an older read arriving late is dropped
+  bool readingDrives_ = false;
+  bool drivesAgain_ = false;  // a refresh came while reading: the read may have missed its change
   bool lowSpaceChecked_ = false;        // the check at start waits for the first read
   WallTime lastChecked_;
   bool loginOn_ = false;

@@ -44,11 +44,14 @@ class AppStateTest : public ::testing::Test {
     QObject::connect(state.get(), &AppState::drivesChanged, [this] { ++refreshes; });
     runs = 1;  // the one started by the constructor
   }
-  // Refreshes read the drives off the main thread.
+  // Refreshes read the drives off the main thread, and a refresh asked for during a read reads
+  // once more after it.
   void settle() {
     drainEvents();
-    state->waitForWork();
-    drainEvents();
+    for (int round = 0; round < 2; ++round) {
+      state->waitForWork();
+      drainEvents();
+    }
   }
   bool measured() {
     return waitUntil([&] { return state->targetSizes().size() == TargetCatalogue::all().size(); });
@@ -115,10 +118,10 @@ TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
   emit fixture.events.mounted("/media/x");
   settle();
   EXPECT_EQ(refreshes, refreshesBefore + 5);
-  // A burst of refreshes publishes only the latest read.
+  // A burst of refreshes makes one read, and one more for what the first may have missed.
   for (int i = 0; i < 3; ++i) state->refresh();
   settle();
-  EXPECT_EQ(refreshes, refreshesBefore + 6);
+  EXPECT_EQ(refreshes, refreshesBefore + 7);
   EXPECT_EQ(runs, 2) << "system events refresh without measuring";
 }
 

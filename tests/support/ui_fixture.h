@@ -51,8 +51,10 @@ class UiFixture : public ModelFixture {
   // Drives are read off the main thread; the table may be changed again once this returns.
   void refreshDrives() {
     state->refresh();
-    state->waitForWork();
-    drainEvents();
+    for (int round = 0; round < 2; ++round) {  // a read already running is followed by one more
+      state->waitForWork();
+      drainEvents();
+    }
   }
 
   MainWindow& openWindow() {
