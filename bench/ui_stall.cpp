@@ -1,5 +1,6 @@
 // How long the real models hold the main thread: each scenario drives AppState, BuildState or
-// the cleanup coordinator with fake host services over generated trees, and reports the
+// the cleanup coordinator with fake host services over generated trees, the last ones with the
+// main window shown (offscreen unless a platform is set), and reports the
 // largest main-thread CPU time spent in one event (thread CPU time, so other load on the
 // machine does not count), the receiver and event type of that event, the number of events
 // over 16 ms, the main thread's CPU time in all, and the wall time to the scenario's end.
@@ -14,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -39,6 +41,7 @@
 #include "support/fake_workspace.h"
 #include "ui/build_files_view.h"
 #include "ui/main_window.h"
+#include "ui/review_sheet.h"
 
 namespace {
 
@@ -87,7 +90,26 @@ template <class Done>
 double runUntil(Done done) {
   QElapsedTimer wall;
   wall.start();
-  while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+  while (!done()) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    if (wall.elapsed() > 300'000) {
+      std::printf("  gave up waiting after five minutes\n");
+      break;
+    }
+  }
+  return static_cast<double>(wall.elapsed()) / 1000.0;
+}
+
+// Keeps the loop turning a little longer, so that what a result changed is laid out and painted.
+double runThenSettle(const std::function<bool()>& done) {
+  QElapsedTimer wall;
+  wall.start();
+  runUntil(done);
+  QElapsedTimer settling;
+  settling.start();
+  while (settling.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  // Without a running loop, closed sheets would wait for one to be deleted.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   return static_cast<double>(wall.elapsed()) / 1000.0;
 }
 
@@ -121,6 +143,10 @@ int main(int argc, char** argv) {
   touchFiles(home + "/.cache/thumbnails/normal", 5'000, 100);
   const std::string doomed = home + "/review";
   touchFiles(doomed, 1'000, 10);
+  touchFiles(home + "/.npm/_cacache/content", 2'000, 100);
+  touchFiles(home + "/.gradle/caches/modules", 500, 100);
+  const std::string cleaned = home + "/cleanup";
+  touchFiles(cleaned, 200, 10);
   bench::runQuietly("sync");
 
   SettableClock clock(std::chrono::system_clock::now() + std::chrono::hours(1));
@@ -228,6 +254,63 @@ int main(int argc, char** argv) {
     std::printf("  plan items %zu\n", coordinator.plan()->items.size());
     coordinator.cancelReview();
     coordinator.waitForWork();
+  }
+
+  {
+    AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
+    BuildState builds({settings, access, volumes, clock, coordinator, events},
+                      BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    test::FakeWorkspace workspace;
+    MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace});
+    window.resize(1100, 800);
+    window.show();
+    auto measured = [&] { return state.targetSizes().size() == TargetCatalogue::all().size(); };
+    runThenSettle(measured);
+    state.waitForWork();
+
+    app.reset();
+    state.measureTargets();
+    report(app, "Window: Quick Clean measurement", runThenSettle(measured));
+
+    auto sheetShown = [&] {
+      const auto sheets = window.findChildren<ReviewSheet*>();
+      return coordinator.plan().has_value() &&
+             std::any_of(sheets.begin(), sheets.end(), [](ReviewSheet* sheet) { return sheet->isVisible(); });
+    };
+    std::vector<std::string> urls;
+    for (int k = 0; k < 1'000; ++k) urls.push_back(doomed + "/f" + std::to_string(k));
+    app.reset();
+    coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
+                            [](const TrashResult&) {});
+    report(app, "Window: 1,000-item review sheet", runThenSettle(sheetShown));
+    coordinator.cancelReview();
+    coordinator.waitForWork();
+    runThenSettle([] { return true; });
+
+    urls.clear();
+    for (int k = 0; k < 200; ++k) urls.push_back(cleaned + "/f" + std::to_string(k));
+    bool finished = false;
+    coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
+                            [&finished](const TrashResult&) { finished = true; });
+    runThenSettle(sheetShown);
+    std::set<std::string> all;
+    for (const auto& item : coordinator.plan()->items) all.insert(item.request.url);
+    app.reset();
+    coordinator.confirmPlan(all);
+    report(app, "Window: 200-item cleanup", runThenSettle([&] { return finished; }));
+
+    state.setSelected({"toolcache"});
+    state.reviewQuickClean();
+    runThenSettle(sheetShown);
+    all.clear();
+    for (const auto& item : coordinator.plan()->items) all.insert(item.request.url);
+    app.reset();
+    coordinator.confirmPlan(all);
+    report(app, "Window: Quick Clean run to the banner",
+           runThenSettle([&] { return state.lastResult().has_value() && measured(); }));
+    std::printf("  moved %ld\n", static_cast<long>(state.lastResult()->moved));
+    state.waitForWork();
+    builds.waitForWork();
   }
 
   GrantedPaths::shared().replace({});

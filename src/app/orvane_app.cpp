@@ -34,6 +34,12 @@ OrvaneApp::OrvaneApp(const Options& options, LaunchTimings timings) {
   state_ = std::make_unique<AppState>(AppStateServices{volumes_, apps_, systemClock(), settings_, notifications_,
                                                        loginItem_, access_, cleanup_, events_});
   builds_ = std::make_unique<BuildState>(BuildStateServices{settings_, access_, volumes_, systemClock(), cleanup_, events_});
+  events_.setWatchedFolders([this] {
+    auto folders = access_.storedFolders();
+    if (builds_)
+      for (const auto& location : builds_->locations()) folders.push_back(location);
+    return folders;
+  });
   connect(qApp, &QGuiApplication::applicationStateChanged, this, &OrvaneApp::applicationStateChanged);
   connect(&trayHost_, &TrayHostWatcher::hostAvailable, this, &OrvaneApp::createTray);
   if (!options.loginItem) {
@@ -46,6 +52,7 @@ OrvaneApp::OrvaneApp(const Options& options, LaunchTimings timings) {
 }
 
 OrvaneApp::~OrvaneApp() {
+  events_.setWatchedFolders({});
   delete preferences_;
   delete window_;
   tray_.reset();

@@ -26,6 +26,7 @@
 #include "platform/xdg_autostart_login_item.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/bounded_volumes.h"
 #include "services/qt_settings_store.h"
 #include "services/system_watcher.h"
 #include "ui/appearance.h"
@@ -73,7 +74,8 @@ class OrvaneApp final : public QObject {
   QtSettingsStore settings_;
   QtFolderPicker picker_;
   Access access_{settings_, picker_};
-  LinuxVolumeHost volumes_;
+  LinuxVolumeHost linuxVolumes_;
+  BoundedVolumeHost volumes_{linuxVolumes_};  // no capacity read can hold a model for ever
   ProcRunningApplications apps_;
   FreedesktopTrash trash_;
   CleanupCoordinator cleanup_{CleanupServices{apps_, systemClock(), trash_}};

@@ -16,6 +16,12 @@ std::map<std::string, std::string> Access::stored() const {
   return settings_.readDataMap(kKey).value_or(std::map<std::string, std::string>{});
 }
 
+std::vector<std::string> Access::storedFolders() const {
+  std::vector<std::string> folders;
+  for (const auto& entry : stored()) folders.push_back(entry.first);
+  return folders;
+}
+
 void Access::load() {
   auto current = settings_.readDataMap(kKey);
   // A stored value that is not a dictionary of bookmarks gives no grants, and is left as it is.

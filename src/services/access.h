@@ -48,6 +48,9 @@ class Access final : public QObject {
   // The granted folders that are accessible now, sorted by path.
   const std::vector<std::string>& roots() const { return roots_; }
 
+  // Every stored grant's folder, whether it can be reached now or not.
+  std::vector<std::string> storedFolders() const;
+
   void load();
   void setRoots(std::vector<std::string> roots);
   // Grants and stores a folder under its real path (links resolved), so that a removal by

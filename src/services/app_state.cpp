@@ -18,8 +18,8 @@ namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
     : QObject(parent), services_(services), entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
-  drives_ = currentDrives(services_.volumes);
-  disk_ = drives_.front().info;  // the drive holding the program's own folder
+  // Until the first read arrives the computer's drive shows as unreadable.
+  drives_ = {computerDrive(DiskInfo{0, 0})};
   measurementID_ = Uuid::random();
   running_ = runningDevelopmentApps(services_.apps);
   lastChecked_ = services_.clock.now();
@@ -47,7 +47,7 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
     connect(&services_.events, event, this, &AppState::refresh, Qt::QueuedConnection);
   connect(&services_.events, &SystemEvents::mounted, this, &AppState::refresh, Qt::QueuedConnection);
 
-  checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  refresh();
 }
 
 AppState::~AppState() {
@@ -63,13 +63,37 @@ std::string AppState::freeSpaceText() const {
 }
 
 void AppState::refresh() {
-  drives_ = currentDrives(services_.volumes);
+  // Capacities are read off the main thread: a share can take seconds to answer, or never.
+  // One read at a time; refreshes asked for meanwhile make one more read after it.
+  if (readingDrives_) drivesAgain_ = true;
+  else readDrives();
+  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
+  publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+}
+
+void AppState::readDrives() {
+  readingDrives_ = true;
+  pool_.start([this] {
+    auto drives = currentDrives(services_.volumes);
+    mainThread_.post([this, drives = std::move(drives)]() mutable { drivesRead(std::move(drives)); });
+  });
+}
+
+void AppState::drivesRead(std::vector<Drive> drives) {
+  readingDrives_ = false;
+  drives_ = std::move(drives);
   // The first drive is always the one holding the program's own folder: one capacity read.
   disk_ = drives_.front().info;
   emit diskChanged();
   emit drivesChanged();
-  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
-  publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+  if (!lowSpaceChecked_) {
+    lowSpaceChecked_ = true;
+    checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);
+  }
+  if (drivesAgain_) {
+    drivesAgain_ = false;
+    readDrives();
+  }
 }
 
 void AppState::measureTargets() {

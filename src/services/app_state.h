@@ -84,6 +84,8 @@ class AppState final : public QObject {
   std::string freeSpaceText() const;
   std::int64_t freeSpace() const { return drives_.empty() ? disk_.free : drives_.front().info.free; }
 
+  // Reads the drives again off the main thread (the host should bound every capacity read, see
+  // bounded_volumes.h); `drivesChanged` tells when they arrive.
   void refresh();
   void measureTargets();
   void setSelected(std::set<std::string> selected);
@@ -137,6 +139,8 @@ class AppState final : public QObject {
   using Work = std::shared_ptr<std::stop_source>;
 
   void quickCleanFinished(const TrashResult& result);
+  void readDrives();
+  void drivesRead(std::vector<Drive> drives);
   void setStack(std::vector<std::string> stack);
   void setEntries(SizedEntries entries);
   void setScanIssue(std::optional<std::string> issue);
@@ -169,6 +173,9 @@ class AppState final : public QObject {
   bool scanning_ = false;
   std::optional<std::string> lastTrashed_;
   std::vector<Drive> drives_;
+  bool readingDrives_ = false;
+  bool drivesAgain_ = false;  // a refresh came while reading: the read may have missed its change
+  bool lowSpaceChecked_ = false;        // the check at start waits for the first read
   WallTime lastChecked_;
   bool loginOn_ = false;
   Work scanTask_;

@@ -78,8 +78,7 @@ std::string deviceHolding(const std::vector<MountEntry>& mounts, const std::stri
 
 }  // namespace
 
-std::vector<std::string> externalVolumes(const VolumeHost& host) {
-  const auto mounts = parseMountInfo(host.mountInfo());
+std::vector<MountEntry> driveCandidates(const VolumeHost& host, const std::vector<MountEntry>& mounts) {
   // The home folder's file system is listed first already, under its own name.
   const std::string homeDevice = deviceHolding(mounts, processHome());
   std::vector<const MountEntry*> chosen;  // one per file system, at its first place in the table
@@ -89,17 +88,25 @@ std::vector<std::string> externalVolumes(const VolumeHost& host) {
     if (same == chosen.end()) chosen.push_back(&mount);
     else if (preferred(mount, **same)) *same = &mount;
   }
+  std::vector<MountEntry> candidates;
+  for (const MountEntry* mount : chosen) candidates.push_back(*mount);
+  return candidates;
+}
+
+std::vector<std::string> externalVolumes(const VolumeHost& host) {
   std::vector<std::string> volumes;
-  for (const MountEntry* mount : chosen) {
-    auto capacity = host.capacity(mount->mountPoint);
+  for (const auto& mount : driveCandidates(host, parseMountInfo(host.mountInfo()))) {
+    auto capacity = host.capacity(mount.mountPoint);
     if (!capacity || capacity->total < kSmallestExternalDrive) continue;
-    volumes.push_back(mount->mountPoint);
+    volumes.push_back(mount.mountPoint);
   }
   return volumes;
 }
 
+Drive computerDrive(DiskInfo info) { return Drive{"This Computer", homeFolder(), info, true}; }
+
 std::vector<Drive> currentDrives(const VolumeHost& host) {
-  std::vector<Drive> drives{Drive{"This Computer", homeFolder(), capacityOf(host, processHome()), true}};
+  std::vector<Drive> drives{computerDrive(capacityOf(host, processHome()))};
   for (const auto& volume : externalVolumes(host))
     drives.push_back(Drive{std::string(lastComponent(volume)), volume, capacityOf(host, volume), false});
   return drives;

@@ -20,9 +20,16 @@ DiskInfo capacityOf(const VolumeHost& host, const std::string& path);
 // removable media.
 bool mayBeExternalDrive(const VolumeHost& host, const MountEntry& mount);
 
+// The mounts `externalVolumes` asks the size of: one per file system, at the mount point a user
+// would pick, never the home folder's file system; in the table's order.
+std::vector<MountEntry> driveCandidates(const VolumeHost& host, const std::vector<MountEntry>& mounts);
+
 // Attached drives the user can clean, one per file system: not the root file system, not internal, local,
 // writable and at least 8,000,000,000 bytes; in the mount table's order.
 std::vector<std::string> externalVolumes(const VolumeHost& host);
+
+// "This Computer": the home folder's drive, with the given capacity.
+Drive computerDrive(DiskInfo info);
 
 // "This Computer" (the home folder's drive) first, then one drive per external volume.
 std::vector<Drive> currentDrives(const VolumeHost& host);

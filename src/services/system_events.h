@@ -14,7 +14,10 @@ class SystemEvents : public QObject {
   using QObject::QObject;
 
  signals:
-  void mounted(const QByteArray& mountPoint);  // once per new mount point, its path as bytes
+  // Once per new mount point that is a drive or holds or lies inside a grant or build
+  // location, its path as bytes.
+  void mounted(const QByteArray& mountPoint);
+  // Such a mount went, or the drive list changed without a new mount point of its own.
   void unmounted();
   void woke();
   void becameActive();

@@ -4,16 +4,13 @@
 #include <unistd.h>
 
 #include <QDBusConnection>
-#include <algorithm>
-#include <iterator>
-#include <vector>
 
-#include "services/mount_info.h"
+#include "services/mount_changes.h"
 
 namespace orvane {
 
 SystemWatcher::SystemWatcher(const VolumeHost& volumes, QObject* parent) : SystemEvents(parent), volumes_(volumes) {
-  known_ = mountPoints();
+  table_ = parseMountInfo(volumes_.mountInfo());
   mountTable_ = ::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC);
   if (mountTable_ >= 0) {
     // Changes of the mount table show as an exceptional condition, never as readable data.
@@ -30,25 +27,20 @@ SystemWatcher::~SystemWatcher() {
   if (mountTable_ >= 0) ::close(mountTable_);
 }
 
-std::set<std::string> SystemWatcher::mountPoints() const {
-  std::set<std::string> points;
-  for (const auto& mount : parseMountInfo(volumes_.mountInfo())) points.insert(mount.mountPoint);
-  return points;
-}
-
 void SystemWatcher::mountTableChanged() {
-  // The kernel raises the condition until the table is read again from the start.
-  char buffer[4096];
-  ::lseek(mountTable_, 0, SEEK_SET);
-  while (::read(mountTable_, buffer, sizeof buffer) > 0) {
+  if (mountTable_ >= 0) {
+    // The kernel raises the condition until the table is read again from the start.
+    char buffer[4096];
+    ::lseek(mountTable_, 0, SEEK_SET);
+    while (::read(mountTable_, buffer, sizeof buffer) > 0) {
+    }
   }
-  std::set<std::string> now = mountPoints();
-  std::vector<std::string> added;
-  std::copy_if(now.begin(), now.end(), std::back_inserter(added), [this](const auto& point) { return !known_.contains(point); });
-  const bool removed = std::any_of(known_.begin(), known_.end(), [&now](const auto& point) { return !now.contains(point); });
-  known_ = std::move(now);
-  for (const auto& point : added) emit mounted(QByteArray(point.data(), static_cast<qsizetype>(point.size())));
-  if (removed) emit unmounted();
+  auto now = parseMountInfo(volumes_.mountInfo());
+  const auto changes = mountChanges(volumes_, table_, now, watchedFolders_ ? watchedFolders_() : std::vector<std::string>{});
+  table_ = std::move(now);
+  for (const auto& point : changes.mounted) emit mounted(QByteArray(point.data(), static_cast<qsizetype>(point.size())));
+  // A drive that changed its place without a new mount point of its own still changes the list.
+  if (changes.unmounted || (changes.drives && changes.mounted.empty())) emit unmounted();
 }
 
 void SystemWatcher::handlePrepareForSleep(bool goingToSleep) {

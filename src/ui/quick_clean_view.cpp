@@ -60,8 +60,10 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
     rows_.push_back(row);
     if (isOwnerManaged(target.id)) {
       otherRows->addWidget(row);
+      separators_.push_back(nullptr);
     } else {
-      rows->addWidget(makeLine(QFrame::HLine, list));
+      separators_.push_back(makeLine(QFrame::HLine, list));
+      rows->addWidget(separators_.back());
       rows->addWidget(row);
     }
     connect(row, &CategoryRow::toggled, this, [this](const std::string& id, bool on) {
@@ -109,6 +111,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
   connect(&state_, &AppState::selectedChanged, this, &QuickCleanView::updateSelection);
   connect(&state_, &AppState::targetSizesChanged, this, &QuickCleanView::updateSizes);
   connect(&state_, &AppState::targetIssuesChanged, this, &QuickCleanView::updateSizes);
+  connect(&state_, &AppState::hiddenTargetsChanged, this, &QuickCleanView::updateHidden);
   connect(&state_, &AppState::runningChanged, this, [this] { running_->setApps(state_.running()); });
   connect(&state_, &AppState::lastResultChanged, this, &QuickCleanView::updateResult);
   connect(&access, &Access::rootsChanged, this, &QuickCleanView::updateTickable);
@@ -116,6 +119,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
   updateSelection();
   updateSizes();
   updateTickable();
+  updateHidden();
   updateResult();
 }
 
@@ -146,6 +150,19 @@ void QuickCleanView::updateSizes() {
 
 void QuickCleanView::updateTickable() {
   for (CategoryRow* row : rows_) row->setTickable(categoryTickable(*TargetCatalogue::find(row->id())));
+}
+
+void QuickCleanView::updateHidden() {
+  const auto& hidden = state_.hiddenTargets();
+  bool anyOther = false;
+  for (std::size_t k = 0; k < rows_.size(); ++k) {
+    const bool shown = !hidden.contains(rows_[k]->id());
+    rows_[k]->setHidden(!shown);
+    if (separators_[k]) separators_[k]->setHidden(!shown);
+    else anyOther = anyOther || shown;
+  }
+  // The group's toggle only where the group has a row to show.
+  otherToggle_->setHidden(!anyOther);
 }
 
 void QuickCleanView::updateResult() {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The "Cache review" tab: the bulk categories with their sizes and boxes, the owner-managed
-// ones in a collapsed group, the banners, and the selection bar that starts the review.
+// ones in a collapsed group, the banners, and the selection bar that starts the review. The
+// categories the state leaves out on this machine have no row shown.
 
 #include <QWidget>
 #include <functional>
@@ -44,12 +45,15 @@ class QuickCleanView final : public QWidget {
   void updateSelection();
   void updateSizes();
   void updateTickable();
+  // Rows of categories this machine cannot have (see AppState::hiddenTargets) are left out.
+  void updateHidden();
   void updateResult();
 
   AppState& state_;
   std::function<void()> onEmpty_;
   std::function<void(std::vector<MovedItem>)> onPutBack_;
   std::vector<CategoryRow*> rows_;
+  std::vector<QWidget*> separators_;  // the line above each row; none in the owner-managed group
   RunningBanner* running_;
   ResultBanner* result_ = nullptr;
   QVBoxLayout* bannerSlot_;

@@ -58,6 +58,10 @@ ReviewSheet::ReviewSheet(const CleanupPlan& plan, CleanupCoordinator& coordinato
   list_->setModel(model_);
   list_->setItemDelegate(new ReviewDelegate(*list_, std::move(reveal)));
   list_->setResizeMode(QListView::Adjust);
+  // Rows wrap their text, so each height is measured; a thousand at once would hold the
+  // window for tens of milliseconds, so they are laid out a batch per turn of the loop.
+  list_->setLayoutMode(QListView::Batched);
+  list_->setBatchSize(64);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
   list_->setMinimumHeight(220);

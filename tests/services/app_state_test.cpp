@@ -11,6 +11,8 @@
 #include "core/locations.h"
 #include "core/paths.h"
 #include "quickclean/target_catalogue.h"
+#include "services/bounded_volumes.h"
+#include "support/blocking_volumes.h"
 #include "support/fake_login_item.h"
 #include "support/model_fixture.h"
 
@@ -32,8 +34,8 @@ class AppStateTest : public ::testing::Test {
     if (state) state->waitForWork();
   }
 
-  void start(AppStateTimings timings = kNoTimers) {
-    state = std::make_unique<AppState>(AppStateServices{fixture.volumes, fixture.apps, fixture.clock, fixture.settings,
+  void start(AppStateTimings timings = kNoTimers, const VolumeHost* volumes = nullptr) {
+    state = std::make_unique<AppState>(AppStateServices{volumes ? *volumes : fixture.volumes, fixture.apps, fixture.clock, fixture.settings,
                                                         notifications, loginItem, fixture.access, fixture.coordinator,
                                                         fixture.events},
                                        timings);
@@ -41,6 +43,15 @@ class AppStateTest : public ::testing::Test {
     QObject::connect(state.get(), &AppState::targetSizesChanged, [this] { runs += state->targetSizes().empty(); });
     QObject::connect(state.get(), &AppState::drivesChanged, [this] { ++refreshes; });
     runs = 1;  // the one started by the constructor
+  }
+  // Refreshes read the drives off the main thread, and a refresh asked for during a read reads
+  // once more after it.
+  void settle() {
+    drainEvents();
+    for (int round = 0; round < 2; ++round) {
+      state->waitForWork();
+      drainEvents();
+    }
   }
   bool measured() {
     return waitUntil([&] { return state->targetSizes().size() == TargetCatalogue::all().size(); });
@@ -69,6 +80,7 @@ TEST_F(AppStateTest, StartsWithNothingSelectedMeasuresEveryCategoryOnceAndChecks
   start();
   EXPECT_TRUE(state->selected().empty()) << "categories on by default are not selected";
   EXPECT_TRUE(state->loginOn());
+  settle();
   EXPECT_EQ(state->disk().free, 5'000'000'000);
   ASSERT_EQ(state->drives().size(), 1u);
   EXPECT_EQ(state->freeSpaceText(), "5.0 GB");
@@ -87,22 +99,29 @@ TEST_F(AppStateTest, StartsWithNothingSelectedMeasuresEveryCategoryOnceAndChecks
 TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
   start();
   ASSERT_TRUE(measured());
-  drainEvents();
+  settle();
   const int refreshesBefore = refreshes;
 
   fixture.access.add(homeFolder());
   ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
   ASSERT_TRUE(measured());
-  drainEvents();
+  settle();
   EXPECT_EQ(runs, 2);
   EXPECT_EQ(refreshes, refreshesBefore + 1);
   EXPECT_EQ(state->targetSizes().at("dotcache"), 0);
   EXPECT_FALSE(state->targetIssues().contains("dotcache"));
 
-  for (auto event : {&SystemEvents::woke, &SystemEvents::unmounted, &SystemEvents::becameActive}) (fixture.events.*event)();
+  for (auto event : {&SystemEvents::woke, &SystemEvents::unmounted, &SystemEvents::becameActive}) {
+    (fixture.events.*event)();
+    settle();
+  }
   emit fixture.events.mounted("/media/x");
-  drainEvents();
+  settle();
   EXPECT_EQ(refreshes, refreshesBefore + 5);
+  // A burst of refreshes makes one read, and one more for what the first may have missed.
+  for (int i = 0; i < 3; ++i) state->refresh();
+  settle();
+  EXPECT_EQ(refreshes, refreshesBefore + 7);
   EXPECT_EQ(runs, 2) << "system events refresh without measuring";
 }
 
@@ -140,6 +159,28 @@ TEST_F(AppStateTest, ANewRunDropsTheResultsOfTheOldOne) {
   state->waitForWork();
   drainEvents();
   EXPECT_EQ(state->targetSizes().size(), TargetCatalogue::all().size()) << "each category reported once per run";
+}
+
+TEST_F(AppStateTest, AHomeOnADeadShareShowsCapacityUnavailableWithoutHoldingTheMainThread) {
+  fixture.settings.writeBool("lowSpaceNotifications", true);
+  test::BlockingVolumes blocking(fixture.volumes, {processHome()});
+  const BoundedVolumeHost bounded(blocking, std::chrono::milliseconds(50));
+  start(kNoTimers, &bounded);
+  state->refresh();  // returns while the read still hangs
+  EXPECT_EQ(refreshes, 0);
+  settle();
+  ASSERT_EQ(state->drives().size(), 1u);
+  EXPECT_EQ(state->drives()[0].info.total, 0) << "shown as \u201CCapacity unavailable\u201D";
+  EXPECT_EQ(state->disk().total, 0);
+  EXPECT_TRUE(notifications.posted.empty()) << "an unreadable drive is never low";
+  EXPECT_EQ(blocking.reads(), 1) << "the second refresh does not strand another thread";
+
+  blocking.release();
+  ASSERT_TRUE(waitUntil([&] {
+    state->refresh();
+    settle();
+    return state->disk().total == 500'000'000'000;
+  }));
 }
 
 TEST_F(AppStateTest, TimersRefreshAndMeasure) {
@@ -317,8 +358,8 @@ TEST_F(AppStateTest, AnExploreCleanupIsSummarisedAndTheFolderListedAgain) {
   ASSERT_TRUE(waitUntil([&] { return state->lastTrashed().has_value(); }));
   EXPECT_EQ(state->lastResult()->moved, 1);
   EXPECT_EQ(*state->lastTrashed(), summaryText(*state->lastResult()));
-  EXPECT_EQ(refreshes, refreshesBefore + 1);
   ASSERT_TRUE(sized());
+  EXPECT_EQ(refreshes, refreshesBefore + 1);
   EXPECT_EQ(entryURLs(), std::vector<std::string>{kept});
 }
 

@@ -39,8 +39,22 @@ class UiFixture : public ModelFixture {
     state = std::make_unique<AppState>(
         AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    // The window opens on the drives as read, not on the placeholder before the first read.
+    bool read = false;
+    auto once = QObject::connect(state.get(), &AppState::drivesChanged, [&read] { read = true; });
+    waitUntil([&read] { return read; });
+    QObject::disconnect(once);
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+  }
+
+  // Drives are read off the main thread; the table may be changed again once this returns.
+  void refreshDrives() {
+    state->refresh();
+    for (int round = 0; round < 2; ++round) {  // a read already running is followed by one more
+      state->waitForWork();
+      drainEvents();
+    }
   }
 
   MainWindow& openWindow() {

@@ -125,7 +125,7 @@ TEST_F(MainWindowTest, TheAccessCardFollowsGrantsDrivesAndNotNow) {
 
   // No grants, one new drive: home texts, both home buttons, the drive, still no "Not now".
   fixture.volumes.table += "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_EQ(card->titleLabel()->text(), "Choose what Orvane can scan");
   EXPECT_EQ(cardButtons(), (std::vector<std::string>{"Choose Folder\u2026", "Allow Home Folder\u2026",
@@ -159,15 +159,15 @@ TEST_F(MainWindowTest, TheAccessCardFollowsGrantsDrivesAndNotNow) {
 
   // Unmounted and mounted again at the same place: still dismissed; elsewhere it is new.
   fixture.volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n";
-  fixture.state->refresh();
+  fixture.refreshDrives();
   fixture.volumes.table += "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_FALSE(card->isVisible());
   fixture.volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
                           "41 22 8:17 / /media/ann/Backup1 rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
   fixture.volumes.setCapacity("/media/ann/Backup1", {1, 9'000'000'000, std::nullopt});
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_TRUE(card->isVisible());
   EXPECT_EQ(cardButtons(), (std::vector<std::string>{"Allow \u201CBackup1\u201D\u2026", "Not now"}));

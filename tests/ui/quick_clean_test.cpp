@@ -1,9 +1,12 @@
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include "cleanup/action_log_reader.h"
 #include "core/file_system.h"
@@ -59,22 +62,22 @@ TEST_F(QuickCleanTest, BoxesFollowTheGrantsButTheSelectionKeepsWhatWasTicked) {
   EXPECT_EQ(shown.countLabel()->text(), "0 categories selected");
   EXPECT_FALSE(shown.clearButton()->isEnabled());
   EXPECT_FALSE(shown.reviewButton()->isEnabled());
-  QTest::mouseClick(shown.row("derived")->checkBox(), Qt::LeftButton);
+  QTest::mouseClick(shown.row("toolcache")->checkBox(), Qt::LeftButton);
   shown.row("thumbnails")->checkBox()->setFocus();
   QTest::keyClick(shown.row("thumbnails")->checkBox(), Qt::Key_Space);
-  EXPECT_EQ(fixture.state->selected(), (std::set<std::string>{"derived", "thumbnails"}));
+  EXPECT_EQ(fixture.state->selected(), (std::set<std::string>{"thumbnails", "toolcache"}));
   EXPECT_EQ(shown.countLabel()->text(), "2 categories selected");
 
   // Access taken away: the boxes are disabled, the ids stay selected and still count.
   fixture.access.remove(homeFolder());
   drainEvents();
-  EXPECT_FALSE(shown.row("derived")->checkBox()->isEnabled());
-  EXPECT_TRUE(shown.row("derived")->checkBox()->isChecked());
+  EXPECT_FALSE(shown.row("toolcache")->checkBox()->isEnabled());
+  EXPECT_TRUE(shown.row("toolcache")->checkBox()->isChecked());
   EXPECT_EQ(shown.countLabel()->text(), "2 categories selected");
   EXPECT_TRUE(shown.reviewButton()->isEnabled());
   shown.clearButton()->click();
   EXPECT_TRUE(fixture.state->selected().empty());
-  EXPECT_FALSE(shown.row("derived")->checkBox()->isChecked());
+  EXPECT_FALSE(shown.row("toolcache")->checkBox()->isChecked());
 }
 
 TEST_F(QuickCleanTest, RowsShowSizesIssuesAndTheOwnerGroupStartsCollapsed) {
@@ -96,16 +99,54 @@ TEST_F(QuickCleanTest, RowsShowSizesIssuesAndTheOwnerGroupStartsCollapsed) {
   EXPECT_TRUE(view().otherGroup()->isHidden());
 }
 
+TEST_F(QuickCleanTest, CategoriesThisMachineCannotHaveHaveNoRowUntilTheirFolderAppears) {
+  fixture.access.add(homeFolder());
+  QuickCleanView& shown = view();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  const auto& hidden = fixture.state->hiddenTargets();
+  ASSERT_TRUE(hidden.contains("derived"));
+  ASSERT_TRUE(hidden.contains("sims")) << "one of the owner-managed group too";
+  shown.otherToggle()->click();
+  for (CategoryRow* row : shown.rows()) EXPECT_EQ(row->isVisible(), !hidden.contains(row->id())) << row->id();
+  EXPECT_TRUE(shown.otherToggle()->isVisible()) << "the group still has rows to show";
+  auto separatorsShown = [&shown] {
+    int count = 0;
+    for (QFrame* line : shown.findChildren<QFrame*>())
+      count += line->frameShape() == QFrame::HLine && line->parentWidget() != &shown && line->isVisible();
+    return count;
+  };
+  const int separatorsBefore = separatorsShown();
+
+  // The folder appears: the next measurement lists the category, with its separator line.
+  const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData";
+  ASSERT_TRUE(createFolders(derived));
+  fixture.state->measureTargets();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_TRUE(shown.row("derived")->isVisible());
+  EXPECT_FALSE(shown.row("devsupport")->isVisible());
+  EXPECT_FALSE(shown.row("sims")->isVisible());
+  EXPECT_EQ(separatorsShown(), separatorsBefore + 1) << "the row comes with its separator line";
+
+  std::filesystem::remove_all(homeFolder() + "/Library");
+  fixture.state->measureTargets();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_FALSE(shown.row("derived")->isVisible());
+  EXPECT_EQ(separatorsShown(), separatorsBefore);
+}
+
 TEST_F(QuickCleanTest, TheRunningBannerFollowsTheRunningApps) {
   QuickCleanView& shown = view();
   EXPECT_TRUE(shown.runningBanner()->isHidden());
   fixture.apps.apps = {{"com.apple.dt.Xcode", "Xcode"}, {"com.apple.iphonesimulator", "Simulator"}};
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_FALSE(shown.runningBanner()->isHidden());
   EXPECT_TRUE(shown.runningBanner()->text().startsWith("Xcode, Simulator are open. Close them before cleanup."));
   fixture.apps.apps.clear();
-  fixture.state->refresh();
+  fixture.refreshDrives();
   drainEvents();
   EXPECT_TRUE(shown.runningBanner()->isHidden());
 }

@@ -103,6 +103,7 @@ struct World {
     state = std::make_unique<AppState>(
         AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
+    waitUntil([&] { return state->drives().size() == 2; });  // read off the main thread
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});

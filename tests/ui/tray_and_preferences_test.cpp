@@ -63,7 +63,7 @@ TEST(TrayTest, TheMenuListsTheDrivesTheStatusAndTheActionsInOrder) {
   // A drive that goes away takes its line with it; the rest of the menu stays.
   fixture.volumes.table = "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n";
   fixture.volumes.capacities[processHome()] = {42'300'000'000, 500'000'000'000, std::nullopt};
-  fixture.state->refresh();
+  fixture.refreshDrives();
   EXPECT_EQ(menuTexts(tray.menu()).front(), "(off) This Computer: 42.3 GB free of 500 GB");
   EXPECT_EQ(menuTexts(tray.menu()).size(), 7u);
   EXPECT_EQ(tray.icon().toolTip(), QStringLiteral("42.3 GB"));
@@ -165,7 +165,7 @@ TEST_F(PreferencesTest, TheAlertsSwitchFollowsThePermission) {
   };
   // The computer's drive is low, so an alert is due as soon as alerts are on.
   fixture.volumes.capacities[processHome()] = {1'000'000'000, 500'000'000'000, std::nullopt};
-  fixture.state->refresh();
+  fixture.refreshDrives();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     fixture.notifications.refusal = c.serviceRunning ? std::nullopt : std::optional<std::string>("No service");
