@@ -261,7 +261,7 @@ int main(int argc, char** argv) {
     BuildState builds({settings, access, volumes, clock, coordinator, events},
                       BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     test::FakeWorkspace workspace;
-    MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace});
+    MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace, volumes});
     window.resize(1100, 800);
     window.show();
     auto measured = [&] { return state.targetSizes().size() == TargetCatalogue::all().size(); };
