@@ -342,9 +342,16 @@ TEST(DesktopProgram, TheProgramsTrayReadOverDBusAndASecondStartActivatesTheFirst
   const QString sender = host.itemSender();
   ASSERT_FALSE(sender.isEmpty());
 
-  const std::string before = freeSpaceNow();
-  const std::string tip = toolTipText(sender).toStdString();
-  EXPECT_TRUE(tip == before || tip == freeSpaceNow()) << tip;
+  // The drives are read off the main thread, so the first tooltip may come before them.
+  std::string tip;
+  EXPECT_TRUE(waitUntil(
+      [&] {
+        const std::string before = freeSpaceNow();
+        tip = toolTipText(sender).toStdString();
+        return tip == before || tip == freeSpaceNow();
+      },
+      std::chrono::seconds(10)))
+      << tip;
 
   auto items = menuLayout(sender);
   const auto texts = labels(items);
