@@ -340,6 +340,7 @@ void BuildFilesView::updateChips() {
     connect(chip, &LocationChip::removeRequested, this,
             [this](const std::string& removed) { models_.builds.removeLocation(removed); });
     chipRow_->insertWidget(at++, chip);
+    chip->show();  // a layout would only show it on a later turn of the event loop
     chips_.push_back(chip);
   }
   probe_->probe(models_.builds.locations());
