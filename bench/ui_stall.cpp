@@ -201,8 +201,8 @@ int main(int argc, char** argv) {
   }
 
 
-  {
-    // The same work with the window showing it.
+  // Runs `scenario` with fresh models and the main window showing them.
+  const auto withWindow = [&](const auto& scenario) {
     AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
     BuildState builds({settings, access, volumes, clock, coordinator, events},
                       BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
@@ -210,6 +210,11 @@ int main(int argc, char** argv) {
     MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace, volumes});
     window.resize(1100, 800);
     window.show();
+    scenario(state, builds, window);
+  };
+
+  // The same work with the window showing it.
+  withWindow([&](AppState& state, BuildState& builds, MainWindow& window) {
     runUntil([&] { return state.targetSizes().size() == TargetCatalogue::all().size(); });
     state.waitForWork();
     QCoreApplication::processEvents();
@@ -241,7 +246,7 @@ int main(int argc, char** argv) {
     }
     report(app, "Build Files view: typing a search", static_cast<double>(typing.elapsed()) / 1000.0);
     window.close();
-  }
+  });
 
   {
     std::vector<std::string> urls;
@@ -256,14 +261,7 @@ int main(int argc, char** argv) {
     coordinator.waitForWork();
   }
 
-  {
-    AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
-    BuildState builds({settings, access, volumes, clock, coordinator, events},
-                      BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
-    test::FakeWorkspace workspace;
-    MainWindow window(WindowModels{state, builds, access, coordinator, settings, workspace, volumes});
-    window.resize(1100, 800);
-    window.show();
+  withWindow([&](AppState& state, BuildState& builds, MainWindow& window) {
     auto measured = [&] { return state.targetSizes().size() == TargetCatalogue::all().size(); };
     runThenSettle(measured);
     state.waitForWork();
@@ -311,7 +309,7 @@ int main(int argc, char** argv) {
     std::printf("  moved %ld\n", static_cast<long>(state.lastResult()->moved));
     state.waitForWork();
     builds.waitForWork();
-  }
+  });
 
   GrantedPaths::shared().replace({});
   bench::removeTree(std::filesystem::path(home).parent_path().string());
