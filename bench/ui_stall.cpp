@@ -40,6 +40,7 @@
 #include "support/fake_volumes.h"
 #include "support/fake_workspace.h"
 #include "ui/build_files_view.h"
+#include "ui/findings_model.h"
 #include "ui/main_window.h"
 #include "ui/review_sheet.h"
 
@@ -140,6 +141,9 @@ int main(int argc, char** argv) {
   for (int k = 0; k < 100; ++k) touchFiles(big + "/d" + std::to_string(k), 200, 10);
   const std::string projects = home + "/projects";
   bench::makeProjectsTree(projects, 40, 2'000);
+  // Six findings a project: about 5,000 findings for the search to sift.
+  const std::string manyProjects = home + "/many";
+  bench::makeProjectsTree(manyProjects, 834, 50);
   touchFiles(home + "/.cache/thumbnails/normal", 5'000, 100);
   const std::string doomed = home + "/review";
   touchFiles(doomed, 1'000, 10);
@@ -234,19 +238,48 @@ int main(int argc, char** argv) {
     std::printf("  findings %zu, wall against the model alone: %.2f\n", builds.findings().size(),
                 scanWall > 0 ? wall / scanWall : 0.0);
 
-    // Typing a search, one key event at a time, over the findings.
+    window.close();
+  });
+
+  // Typing a search, one key event at a time, over 5,000 findings. The generated folders are
+  // too small to be listed unless blocked, so the clock is put back to make them all recent.
+  settings.lists[BuildState::kLocationsKey] = {manyProjects};
+  const WallTime later = clock.now();
+  clock.setNow(std::chrono::system_clock::now());
+  withWindow([&](AppState&, BuildState& builds, MainWindow& window) {
+    window.setTab(1);
+    app.reset();
+    builds.scan();
+    report(app, "Build Files view: 5,000 findings", runThenSettle([&] { return !builds.scanning(); }));
+    std::printf("  findings %zu\n", builds.findings().size());
     QLineEdit* search = window.buildFiles()->searchField();
     search->setFocus();
     app.reset();
+    // Each key is followed by the layout and painting it causes, as between keystrokes.
+    const auto settle = [] {
+      QElapsedTimer settling;
+      settling.start();
+      while (settling.elapsed() < 30) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
     QElapsedTimer typing;
     typing.start();
-    for (const QChar c : QStringLiteral("node_modules")) {
+    const QString typed = QStringLiteral("project42/node");
+    for (const QChar c : typed) {
       QCoreApplication::postEvent(search, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
-      QCoreApplication::processEvents();
+      settle();
+    }
+    std::printf("  rows shown for \"%s\": %d\n", typed.toUtf8().constData(), window.buildFiles()->filter().rowCount());
+    // And back to the whole list, one Backspace at a time.
+    for (qsizetype k = 0; k < typed.size(); ++k) {
+      QCoreApplication::postEvent(search, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier));
+      settle();
     }
     report(app, "Build Files view: typing a search", static_cast<double>(typing.elapsed()) / 1000.0);
+    std::printf("  rows shown after clearing it: %d\n", window.buildFiles()->filter().rowCount());
     window.close();
   });
+  settings.lists[BuildState::kLocationsKey] = {projects};
+  clock.setNow(later);
 
   {
     std::vector<std::string> urls;
