@@ -69,6 +69,9 @@ class MeteredApplication final : public QApplication {
 
   bool notify(QObject* receiver, QEvent* event) override {
     if (depth_ > 0 || QThread::currentThread() != thread()) return QApplication::notify(receiver, event);
+    // Taken before delivery: a deferred delete ends with its receiver gone.
+    const char* className = receiver->metaObject()->className();
+    const int type = event->type();
     ++depth_;
     const double start = threadMilliseconds();
     const bool handled = QApplication::notify(receiver, event);
@@ -78,7 +81,7 @@ class MeteredApplication final : public QApplication {
     if (spent > 16) ++over16;
     if (spent > largest) {
       largest = spent;
-      slowest = std::string(receiver->metaObject()->className()) + " event " + std::to_string(event->type());
+      slowest = std::string(className) + " event " + std::to_string(type);
     }
     return handled;
   }
