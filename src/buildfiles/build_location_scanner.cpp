@@ -159,7 +159,7 @@ class Scan {
         [this](std::size_t index) {
           MeasuredInspection measured =
               inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit);
-          if (!measured.inspection) return Outcome{measured.inspection.error().message, -1};
+          if (measured.failure) return Outcome{measured.failure->message, -1};
           return Outcome{std::nullopt, measured.size};
         },
         {}, options_.inspectionThreads);

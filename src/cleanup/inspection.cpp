@@ -26,7 +26,7 @@ namespace {
 
 // The inspection, leaving its walk's context (with the allocated bytes it read) in `context`.
 Inspection inspect(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
-                   WalkContext& context) {
+                   WalkContext& context, bool recordEntries = true) {
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
@@ -37,6 +37,7 @@ Inspection inspect(const std::string& location, const Clock& clock, std::stop_to
   if (!rootStamp) return rootStamp.error();
 
   context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
+  context.recordEntries = recordEntries;
   if (auto failure = walkTree(item, 0, context)) return *failure;
 
   auto again = FileStamp::read(item);
@@ -55,11 +56,10 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop,
                                      std::size_t sizeEntryLimit) {
   WalkContext context;
-  MeasuredInspection measured{inspect(location, clock, std::move(stop), clock.now(), context)};
+  auto inspection = inspect(location, clock, std::move(stop), clock.now(), context, /*recordEntries=*/false);
+  if (!inspection) return {inspection.error(), -1};
   // The size walk counts the entries below the item and gives up past its limit.
-  if (measured.inspection && measured.inspection->entries.size() - 1 <= sizeEntryLimit)
-    measured.size = context.allocated;
-  return measured;
+  return {std::nullopt, context.entriesSeen - 1 <= sizeEntryLimit ? context.allocated : -1};
 }
 
 }  // namespace orvane

@@ -28,11 +28,12 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
 // The same inspection with the recent-change cutoff taken from an earlier start time.
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start);
 
-// An inspection that also gives the item's allocated size exactly as the size walk measures
-// it (regular files, each path counted, -1 past `sizeEntryLimit` entries below the item),
-// from the metadata the inspection read: an item that passes needs no walk of its own.
+// The same inspection for a scan, which keeps only its verdict: nothing is recorded per
+// entry, and the item's allocated size comes exactly as the size walk measures it (regular
+// files, each path counted, -1 past `sizeEntryLimit` entries below the item) from the
+// metadata the inspection read, so an item that passes needs no walk of its own.
 struct MeasuredInspection {
-  Inspection inspection;
+  std::optional<InspectionFailure> failure;
   std::int64_t size = -1;  // -1 when the inspection failed or the size walk would give -1
 };
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop = {},

@@ -42,7 +42,7 @@ class TreeWalk {
     // 1–2: cancellation and limits, before anything is read.
     if (context_.stop.stop_requested()) return fail(sentences::reviewCancelled);
     if (context_.clock->uptime() - context_.startUptime >= context_.inspectionTimeLimit ||
-        context_.snapshot.entries.size() >= context_.inspectionEntryLimit || depth > context_.inspectionDepthLimit)
+        context_.entriesSeen >= context_.inspectionEntryLimit || depth > context_.inspectionDepthLimit)
       return fail(sentences::inspectionLimit);
 
     // The metadata is read once, up front: it tells whether the entry is a link (which must be
@@ -61,7 +61,7 @@ class TreeWalk {
     }
 
     // 3–4: access and protection, judged by where the entry really is.
-    if (context_.checkAccess && !GrantedPaths::shared().containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
+    if (context_.checkAccess && !grants_.containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
     std::optional<ProtectionTrail> trail;
     if (context_.check) {
       if (auto reason = context_.check(forms, volume)) return fail(*reason);
@@ -82,8 +82,11 @@ class TreeWalk {
       return fail(sentences::recentlyChanged(name));
 
     // 8: the key, relative to the root.
-    std::string key = path.size() == context_.root.size() ? std::string(".") : path.substr(context_.root.size() + 1);
-    context_.snapshot.entries.insert_or_assign(std::move(key), stamp.value());
+    ++context_.entriesSeen;
+    if (context_.recordEntries) {
+      std::string key = path.size() == context_.root.size() ? std::string(".") : path.substr(context_.root.size() + 1);
+      context_.snapshot.entries.insert_or_assign(std::move(key), stamp.value());
+    }
 
     // 9: by type.
     if (stamp->isDirectory())
@@ -128,6 +131,7 @@ class TreeWalk {
 
   WalkContext& context_;
   const std::int64_t cutoffNanos_;
+  GrantedPaths::Reader grants_{GrantedPaths::shared()};
 };
 
 }  // namespace

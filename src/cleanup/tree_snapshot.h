@@ -49,7 +49,11 @@ struct WalkContext {
   // Resolve every entry's path from scratch instead of carrying the parent's resolution
   // down; the results are the same, only slower. For tests and benchmarks.
   bool resolveEveryEntry = false;
+  // Off when only the verdict and the sizes are wanted (a scan's findings): the entries are
+  // counted, not recorded, and the snapshot keeps only its byte total.
+  bool recordEntries = true;
   TreeSnapshot snapshot;
+  std::size_t entriesSeen = 0;
   // The allocated bytes of the regular files recorded, as the size walk counts them; -1 when
   // the sum overflows.
   std::int64_t allocated = 0;

@@ -116,7 +116,7 @@ TEST(InspectAndMeasure, AnItemThatPassesHasTheSizeWalksSize) {
   for (const char* item : {"item", "item/sub", "item/empty", "item/sparse.img", "single.txt"}) {
     const std::string path = tree.path(item);
     auto measured = inspectAndMeasure(path, granted.clock);
-    ASSERT_TRUE(measured.inspection) << item << ": " << failureOf(measured.inspection);
+    ASSERT_FALSE(measured.failure) << item << ": " << measured.failure->message;
     EXPECT_EQ(measured.size, allocatedSize(path)) << item;
   }
   // Hard links count at each path, the sparse file by its blocks, the link not at all.
@@ -131,7 +131,7 @@ TEST(InspectAndMeasure, TheSizeWalksEntryLimitHoldsAtItsEdge) {
   const std::size_t below = 8;  // two folders and six files
   for (std::size_t limit : {below - 1, below, below + 1}) {
     auto measured = inspectAndMeasure(item, granted.clock, {}, limit);
-    ASSERT_TRUE(measured.inspection) << limit;
+    ASSERT_FALSE(measured.failure) << limit;
     EXPECT_EQ(measured.size, allocatedSize(item, {}, limit)) << limit;
     EXPECT_EQ(measured.size < 0, limit < below) << limit;
   }
@@ -142,7 +142,8 @@ TEST(InspectAndMeasure, ABlockedItemHasNoSize) {
   granted.tree.file("item/a.txt", "1");
   granted.tree.fifo("item/pipe");
   auto measured = inspectAndMeasure(granted.tree.path("item"), granted.clock);
-  EXPECT_FALSE(measured.inspection);
+  ASSERT_TRUE(measured.failure);
+  EXPECT_EQ(measured.failure->message, inspectTree(granted.tree.path("item"), granted.clock).error().message);
   EXPECT_EQ(measured.size, -1);
 }
 
