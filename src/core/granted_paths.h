@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -26,10 +28,24 @@ class GrantedPaths {
   // The roots as they stand now, unchanged by later replacements (for a walk that asks often).
   List snapshot() const;
 
- private:
+  // One thread's copy of the roots, taken again only after a replacement: a walk that asks
+  // for every entry pays one atomic load, not the lock and a shared count that every
+  // walking thread writes to.
+  class Reader {
+   public:
+    explicit Reader(const GrantedPaths& grants) : grants_(grants) {}
+    bool containsResolved(std::string_view resolvedPath);
 
+   private:
+    const GrantedPaths& grants_;
+    List roots_;
+    std::uint64_t seen_ = 0;
+  };
+
+ private:
   mutable std::mutex lock_;
   List paths_ = std::make_shared<const std::vector<std::string>>();
+  std::atomic<std::uint64_t> replacements_{1};  // a Reader starts at 0, so its first test reads
 };
 
 }  // namespace orvane

@@ -24,18 +24,23 @@ struct PendingFolder {
 
 class Walk {
  public:
-  explicit Walk(const SharedSizeWalk& walk) : walk_(walk), grants_(GrantedPaths::shared()) {}
+  explicit Walk(const SharedSizeWalk& walk) : walk_(walk) {}
 
   std::int64_t run() {
     pending_.push_back({nullptr, {}, walk_.root.standardized});
     std::int64_t total = 0;
+    GrantedPaths::Reader grants(GrantedPaths::shared());
     // The first folder alone: a helper is started only when it left folders to share.
-    if (auto first = takeFolder()) total = listFolder(*first, total);
+    if (auto first = takeFolder()) total = listFolder(*first, total, grants);
     std::vector<std::thread> helpers;
     std::vector<std::int64_t> parts(walk_.threads > 1 ? walk_.threads - 1 : 0, 0);
     if (hasWork())
-      for (auto& part : parts) helpers.emplace_back([this, &part] { part = work(); });
-    total = work(total);
+      for (auto& part : parts)
+        helpers.emplace_back([this, &part] {
+          GrantedPaths::Reader helperGrants(GrantedPaths::shared());
+          part = work(0, helperGrants);
+        });
+    total = work(total, grants);
     for (auto& helper : helpers) helper.join();
     for (auto part : parts)
       if (__builtin_add_overflow(total, part, &total)) doubt();
@@ -48,8 +53,8 @@ class Walk {
     return !pending_.empty() && !doubtful_;
   }
 
-  std::int64_t work(std::int64_t total = 0) {
-    while (auto folder = takeFolder()) total = listFolder(*folder, total);
+  std::int64_t work(std::int64_t total, GrantedPaths::Reader& grants) {
+    while (auto folder = takeFolder()) total = listFolder(*folder, total, grants);
     return total;
   }
 
@@ -81,9 +86,9 @@ class Walk {
     ready_.notify_all();
   }
 
-  std::int64_t listFolder(const PendingFolder& pending, std::int64_t total) {
+  std::int64_t listFolder(const PendingFolder& pending, std::int64_t total, GrantedPaths::Reader& grants) {
     std::vector<PendingFolder> found;
-    if (!measureFolder(pending, total, found)) {
+    if (!measureFolder(pending, total, found, grants)) {
       found.clear();
       doubt();
     }
@@ -92,7 +97,8 @@ class Walk {
   }
 
   // Adds the folder's regular files to `total` and its subfolders to `found`; false at a doubt.
-  bool measureFolder(const PendingFolder& pending, std::int64_t& total, std::vector<PendingFolder>& found) {
+  bool measureFolder(const PendingFolder& pending, std::int64_t& total, std::vector<PendingFolder>& found,
+                     GrantedPaths::Reader& grants) {
     auto opened = pending.parent ? pending.parent->openChild(pending.name)
                                  : Directory::open(pending.path, Directory::FinalLink::refuse);
     if (!opened) return false;
@@ -109,7 +115,7 @@ class Walk {
       resolvedEntry.resize(base);
       if (resolvedEntry.back() != '/') resolvedEntry += '/';
       resolvedEntry += entry.name;
-      if (!grants_.containsResolved(resolvedEntry)) return false;
+      if (!grants.containsResolved(resolvedEntry)) return false;
       EntryType type = entry.type;
       std::int64_t allocated = 0;
       if (type == EntryType::unknown || type == EntryType::regular) {
@@ -125,7 +131,6 @@ class Walk {
   }
 
   const SharedSizeWalk& walk_;
-  const GrantedPaths& grants_;
   std::atomic<std::size_t> counted_{0};
   std::mutex lock_;
   std::condition_variable ready_;

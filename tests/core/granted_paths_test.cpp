@@ -85,5 +85,20 @@ TEST_F(GrantedPathsTest, ReadersSeeTheOldOrTheNewListWhole) {
   EXPECT_EQ(torn, 0);
 }
 
+// A walk's reader keeps its copy between entries, yet a grant taken back mid-walk is seen at
+// the very next entry, and a new grant too.
+TEST_F(GrantedPathsTest, AReaderSeesEachReplacementAtItsNextTest) {
+  GrantedPaths::Reader reader(grants);
+  EXPECT_FALSE(reader.containsResolved("/data/a/x"));
+  grants.replace({"/data/a"});
+  EXPECT_TRUE(reader.containsResolved("/data/a/x"));
+  EXPECT_TRUE(reader.containsResolved("/data/a/y"));
+  grants.replace({"/data/b"});
+  EXPECT_FALSE(reader.containsResolved("/data/a/x"));
+  EXPECT_TRUE(reader.containsResolved("/data/b"));
+  grants.replace({});
+  EXPECT_FALSE(reader.containsResolved("/data/b"));
+}
+
 }  // namespace
 }  // namespace orvane
