@@ -250,6 +250,8 @@ void projectsOfEveryVerdict(World& world) {
   test::javaScriptProject(world.tree, "Projects/vendored", 3'100'000);
   world.tree.file("Projects/vendored/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
   world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
+  // On the home drive, as a real projects folder would be.
+  world.volumes.capacities[world.tree.path("Projects")] = world.volumes.capacities[processHome()];
 }
 
 void scanned(World& world) {
