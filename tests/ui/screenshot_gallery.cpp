@@ -78,6 +78,22 @@ class HeldTrash final : public Trash {
   FreedesktopTrash trash_;
 };
 
+// The clock of the build state, made to wait on the scanning thread while a picture of a
+// scan in progress is taken.
+class HeldClock final : public Clock {
+ public:
+  explicit HeldClock(const Clock& clock) : clock_(clock) {}
+  WallTime now() const override { return clock_.now(); }
+  std::chrono::nanoseconds uptime() const override {
+    while (held && QThread::currentThread() != QCoreApplication::instance()->thread()) QThread::msleep(5);
+    return clock_.uptime();
+  }
+  std::atomic<bool> held = false;
+
+ private:
+  const Clock& clock_;
+};
+
 // One window's world: models, fakes, a granted project tree and two drives.
 struct World {
   World() {
@@ -87,10 +103,13 @@ struct World {
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
     volumes.capacities[processHome()] = {61'500'000'000, 500'000'000'000, std::nullopt};
     volumes.capacities["/media/ann/Backup"] = {90'000'000'000, 1'000'000'000'000, std::nullopt};
+    // On the home drive, as a real projects folder would be.
+    volumes.capacities[tree.path("Projects")] = volumes.capacities[processHome()];
     access.add(tree.root());
   }
   ~World() {
     trash.held = false;
+    scanClock.held = false;
     tray.reset();
     preferences.reset();
     window.reset();
@@ -104,7 +123,7 @@ struct World {
         AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     waitUntil([&] { return state->drives().size() == 2; });  // read off the main thread
-    builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, clock, coordinator, events},
+    builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, scanClock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});
     window->resize(1100, 800);
@@ -139,6 +158,7 @@ struct World {
   test::FakeVolumes volumes;
   test::FakeRunningApplications apps;
   HeldTrash trash{clock};
+  HeldClock scanClock{clock};
   CleanupCoordinator coordinator{CleanupServices{apps, clock, trash}};
   SystemEvents events;
   test::FakeNotificationCenter notifications;
@@ -250,8 +270,6 @@ void projectsOfEveryVerdict(World& world) {
   test::javaScriptProject(world.tree, "Projects/vendored", 3'100'000);
   world.tree.file("Projects/vendored/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
   world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
-  // On the home drive, as a real projects folder would be.
-  world.volumes.capacities[world.tree.path("Projects")] = world.volumes.capacities[processHome()];
 }
 
 void scanned(World& world) {
@@ -309,12 +327,10 @@ const State kStates[] = {
      }},
     {"build-files-scanning",
      [](World& w) {
-       for (int k = 0; k < 40; ++k)
-         for (int f = 0; f < 150; ++f)
-           w.tree.file("Projects/p" + std::to_string(k) + "/node_modules/m/f" + std::to_string(f), "x");
-       for (int k = 0; k < 40; ++k) w.tree.file("Projects/p" + std::to_string(k) + "/package.json", "{}");
+       for (int k = 0; k < 3; ++k) test::javaScriptProject(w.tree, "Projects/p" + std::to_string(k), 40'000);
        w.settings.lists[BuildState::kLocationsKey] = {w.tree.path("Projects")};
        w.start();
+       w.scanClock.held = true;
        w.builds->scan();
      }},
     {"build-files-findings-issues-open",
