@@ -72,11 +72,13 @@ TEST_F(GrantedPathsTest, ReadersSeeTheOldOrTheNewListWhole) {
   std::atomic<bool> done{false};
   std::atomic<int> torn{0};
   std::thread reader([&] {
+    GrantedPaths::Reader walker(grants);
     while (!done) {
       // Both roots are always granted together, so a reader sees both or neither.
       auto list = grants.paths();
       if (!list.empty() && list != std::vector<std::string>{"/data/a", "/data/b"}) ++torn;
       (void)grants.contains("/data/b/x");
+      (void)walker.containsResolved("/data/b/x");  // a walk's copy, taken again as replacements come
     }
   });
   for (int i = 0; i < 2000; ++i) grants.replace(i % 2 ? std::vector<std::string>{"/data/a", "/data/b"} : std::vector<std::string>{});
