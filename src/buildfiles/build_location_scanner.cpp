@@ -150,17 +150,10 @@ class Scan {
   // After the walk, so that the inspections share the threads and the walk does not wait
   // for them; each result lands on its own finding, so the order stays the walk's.
   void inspectFindings() {
-    struct Outcome {
-      std::optional<std::string> failure;
-      std::int64_t size = -1;
-    };
-    auto outcomes = parallelMap<Outcome>(
+    auto outcomes = parallelMap<MeasuredInspection>(
         uninspected_,
         [this](std::size_t index) {
-          MeasuredInspection measured =
-              inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit);
-          if (measured.failure) return Outcome{measured.failure->message, -1};
-          return Outcome{std::nullopt, measured.size};
+          return inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit);
         },
         {}, options_.inspectionThreads);
     for (std::size_t i = 0; i < uninspected_.size(); ++i) {
@@ -168,7 +161,7 @@ class Scan {
       if (outcomes[i].failure) {
         finding.verdict = Verdict::unknown;
         finding.selectable = false;
-        finding.what = std::string(kBlockedFindingPrefix) + *outcomes[i].failure;
+        finding.what = std::string(kBlockedFindingPrefix) + outcomes[i].failure->message;
       } else {
         finding.size = outcomes[i].size;
       }
