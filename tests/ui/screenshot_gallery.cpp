@@ -103,8 +103,8 @@ struct World {
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
     volumes.capacities[processHome()] = {61'500'000'000, 500'000'000'000, std::nullopt};
     volumes.capacities["/media/ann/Backup"] = {90'000'000'000, 1'000'000'000'000, std::nullopt};
-    // On the home drive, as a real projects folder would be.
-    volumes.capacities[tree.path("Projects")] = volumes.capacities[processHome()];
+    // On the home drive, as real project folders would be.
+    for (const auto& folder : {tree.root(), tree.path("Projects")}) volumes.capacities[folder] = volumes.capacities[processHome()];
     access.add(tree.root());
   }
   ~World() {
