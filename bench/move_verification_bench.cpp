@@ -28,7 +28,7 @@ int main() {
 
     double recheck = bench::bestOf(5, [&] { allMatched &= inspectTree(root, clock).ok(); });
     bench::runQuietly("mv '" + root + "' '" + moved + "'");
-    double proof = bench::bestOf(5, [&] { allMatched &= movedItemMatches(moved, reviewed.value(), clock); });
+    double proof = bench::bestOf(5, [&] { allMatched &= checkMovedItem(moved, reviewed.value(), clock).same; });
     bench::removeTree(moved);
 
     std::printf("%6d entries: recheck %8.1f ms, check after the move %8.1f ms = %.2fx the recheck\n", size, recheck,

@@ -26,6 +26,10 @@ std::string leftInTrash(std::string_view location) {
   return "Contents or identity changed after review, and the item could not be put back: it is in the Trash at " +
          std::string(location) + ". Check it there before you empty the Trash.";
 }
+std::string uncheckedInTrash(std::string_view location) {
+  return "The check after the move could not finish, and the item could not be put back: it is in the Trash at " +
+         std::string(location) + ". Check it there before you empty the Trash.";
+}
 std::string interruptedNeverArrived() {
   return "An interrupted cleanup left a Trash record for this item, but the item never reached the Trash; "
          "the record was removed. Nothing was moved.";
@@ -98,10 +102,16 @@ void recheckAndMove(const ReviewedItem& item, TrashResult& result, const Cleanup
   auto moved = checkAndMove(item, start, services);
   if (!moved) return skip(item, moved.error().message, result, services);
 
-  // The move proven after it happens: anything swapped in or added at the last moment goes back.
-  if (!movedItemMatches(moved->location, item.snapshot, services.clock)) {
-    if (services.trash.putBack(moved.value())) return skip(item, std::string(sentences::contentsChanged), result, services);
-    skip(item, sentences::leftInTrash(pathText(moved->location)), result, services);
+  // The move proven after it happens: anything swapped in or added at the last moment goes
+  // back, and so does an item the check could not finish with.
+  const MoveCheck check = checkMovedItem(moved->location, item.snapshot, services.clock);
+  if (!check.same) {
+    const std::string location = pathText(moved->location);
+    if (services.trash.putBack(moved.value()))
+      return skip(item, check.stopped ? check.stopped->message : std::string(sentences::contentsChanged), result,
+                  services);
+    skip(item, check.stopped ? sentences::uncheckedInTrash(location) : sentences::leftInTrash(location), result,
+         services);
     services.trash.settle(moved.value());
     return;
   }

@@ -17,7 +17,8 @@ namespace orvane {
 
 // Rechecks one reviewed item, moves it and proves the move, holding the machine-wide cleanup
 // lock (taken without waiting) from the first check until its outcome is recorded. An item
-// that differs from its review once in the Trash is put back where it was.
+// that differs from its review once in the Trash, or whose check there could not finish, is
+// put back where it was.
 void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services);
 
 // The lock file every process of the user takes before it moves anything.
@@ -47,6 +48,7 @@ inline constexpr std::string_view interruptedArrived = "The cleanup was interrup
 std::string progress(std::size_t index, std::size_t count);
 std::string cleanupLockFailed(std::string_view error);
 std::string leftInTrash(std::string_view location);
+std::string uncheckedInTrash(std::string_view location);
 std::string interruptedNeverArrived();
 }  // namespace sentences
 

@@ -19,9 +19,9 @@ bool sameAfterRename(const TreeSnapshot& reviewed, const TreeSnapshot& moved) {
   return true;
 }
 
-bool movedItemMatches(const std::string& location, const TreeSnapshot& reviewed, const Clock& clock) {
+MoveCheck checkMovedItem(const std::string& location, const TreeSnapshot& reviewed, const Clock& clock) {
   auto root = reviewed.entries.find(".");
-  if (root == reviewed.entries.end()) return false;
+  if (root == reviewed.entries.end()) return {};
   WalkContext context;
   context.root = location;
   context.rootDevice = root->second.device;
@@ -30,8 +30,8 @@ bool movedItemMatches(const std::string& location, const TreeSnapshot& reviewed,
   context.clock = &clock;
   context.checkAccess = false;
   context.check = [](const PathForms&, VolumeFact) { return std::optional<std::string>(); };
-  if (walkTree(location, 0, context)) return false;
-  return sameAfterRename(reviewed, context.snapshot);
+  if (auto stopped = walkTree(location, 0, context)) return {false, std::move(stopped)};
+  return {sameAfterRename(reviewed, context.snapshot), std::nullopt};
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 // The move proven after it happens: the item, now in the Trash, walked again and compared
 // with its review.
 
+#include <optional>
 #include <string>
 
 #include "cleanup/tree_snapshot.h"
@@ -16,9 +17,17 @@ namespace orvane {
 // must be exact.
 bool sameAfterRename(const TreeSnapshot& reviewed, const TreeSnapshot& moved);
 
+// What the check after the move found. A walk that finished and found another tree is a
+// real change; a walk that stopped first (its time limit, an entry it could not read) proves
+// no change, and says what stopped it.
+struct MoveCheck {
+  bool same = false;
+  std::optional<InspectionFailure> stopped;
+};
+
 // Walks the item at `location` in the Trash with the review's limits and compares it with
 // `reviewed`. Access and protection are not asked again: the Trash is where the program put
 // it, and every entry must equal one that passed them at review.
-bool movedItemMatches(const std::string& location, const TreeSnapshot& reviewed, const Clock& clock);
+MoveCheck checkMovedItem(const std::string& location, const TreeSnapshot& reviewed, const Clock& clock);
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <csignal>
 #include <filesystem>
 #include <future>
@@ -35,6 +36,31 @@ std::vector<std::string> loggedActions() {
     actionsSeen.push_back(log->substr(start, log->find('"', start) - start));
   }
   return actionsSeen;
+}
+
+// The test's clock, whose uptime leaps past any time limit at every reading once armed: a
+// walk that starts after that runs out of time at its first entry.
+class LeapingClock final : public Clock {
+ public:
+  explicit LeapingClock(const Clock& base) : base_(base) {}
+  WallTime now() const override { return base_.now(); }
+  std::chrono::nanoseconds uptime() const override {
+    return base_.uptime() + (armed ? std::chrono::minutes(1) * ++readings_ : std::chrono::nanoseconds(0));
+  }
+  std::atomic<bool> armed = false;
+
+ private:
+  const Clock& base_;
+  mutable std::atomic<int> readings_ = 0;
+};
+
+// The note of the last BLOCKED_OR_FAILED record.
+std::string lastRefusalLogged() {
+  auto records = lastLogRecords(100);
+  if (!records) return "(no log)";
+  for (auto record = records->rbegin(); record != records->rend(); ++record)
+    if (record->action == actions::blockedOrFailed) return record->note;
+  return "(no refusal logged)";
 }
 
 class Execution : public ::testing::Test {
@@ -261,15 +287,16 @@ TEST_F(Execution, ChangesAtTheLastMomentAreCaughtAfterTheMoveAndPutBack) {
   }
 }
 
-// Moves for real, then changes the moved item and takes its original place, so that it can
-// neither pass the check after the move nor go back.
+// Moves for real, then runs `afterMove` on the item in the Trash and takes its original
+// place, so that it cannot go back.
 class TakenPlaceTrash final : public Trash {
  public:
-  explicit TakenPlaceTrash(Trash& real) : real_(real) {}
+  TakenPlaceTrash(Trash& real, std::function<void(const std::string&)> afterMove)
+      : real_(real), afterMove_(std::move(afterMove)) {}
   Result<TrashedItem> moveToTrash(const std::string& location, const ItemIdentity& expected) override {
     auto moved = real_.moveToTrash(location, expected);
     if (moved) {
-      writeAtomically(moved->location + "/added", "x");
+      afterMove_(moved->location);
       createFolders(location);
     }
     return moved;
@@ -282,26 +309,69 @@ class TakenPlaceTrash final : public Trash {
 
  private:
   Trash& real_;
+  std::function<void(const std::string&)> afterMove_;
 };
 
-TEST_F(Execution, AChangedItemThatCannotGoBackIsLeftInTheTrashAndSaysSo) {
-  tree.file("item/a.txt", "reviewed");
-  auto plan = review({manual("item")});
-  TakenPlaceTrash taken(trash);
-  CleanupServices takenServices{apps, granted.clock, taken};
-  TrashResult result = runCleanup(plan.items, plan.blocked, takenServices, nullptr);
-  EXPECT_EQ(result.moved, 0);
-  ASSERT_EQ(result.skipped.size(), 1u);
+TEST_F(Execution, AnItemThatCannotGoBackIsLeftInTheTrashAndSaysWhy) {
   const std::string location = trashFolder() + "/files/item";
-  EXPECT_EQ(result.skipped[0].reason,
-            "Contents or identity changed after review, and the item could not be put back: it is in the Trash at " +
-                location + ". Check it there before you empty the Trash.");
-  EXPECT_TRUE(existence(location + "/a.txt").exists);
-  EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"}));
-  EXPECT_NE(readWholeFile(ActionLog::logPath())->find("could not be put back"), std::string::npos);
-  // Its Trash record stays, whole and no longer marked as a move in progress.
-  EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists);
-  for (const std::string& name : trashContents()) EXPECT_FALSE(isPendingInfoName(name)) << name;
+  const std::string leftThere = ", and the item could not be put back: it is in the Trash at " + location +
+                                ". Check it there before you empty the Trash.";
+  for (const bool changed : {true, false}) {
+    std::filesystem::remove_all(tree.path("item"));
+    std::filesystem::remove_all(trashFolder());
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    tree.file("item/a.txt", "reviewed");
+    auto plan = review({manual("item")});
+    LeapingClock clock(granted.clock);
+    FreedesktopTrash realTrash(clock);
+    // Either the item changes in the Trash, or nothing changes and the check runs out of time.
+    TakenPlaceTrash taken(realTrash, [&](const std::string& moved) {
+      if (changed) writeAtomically(moved + "/added", "x");
+      else clock.armed = true;
+    });
+    TrashResult result = runCleanup(plan.items, plan.blocked, CleanupServices{apps, clock, taken}, nullptr);
+    EXPECT_EQ(result.moved, 0) << changed;
+    ASSERT_EQ(result.skipped.size(), 1u) << changed;
+    const std::string expected = (changed ? "Contents or identity changed after review"
+                                          : "The check after the move could not finish") + leftThere;
+    EXPECT_EQ(result.skipped[0].reason, expected);
+    EXPECT_EQ(lastRefusalLogged(), expected);
+    EXPECT_TRUE(existence(location + "/a.txt").exists) << changed;
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"})) << changed;
+    // Its Trash record stays, whole and no longer marked as a move in progress.
+    EXPECT_TRUE(existence(trashFolder() + "/info/item.trashinfo").exists) << changed;
+    for (const std::string& name : trashContents()) EXPECT_FALSE(isPendingInfoName(name)) << name;
+  }
+}
+
+TEST_F(Execution, ACheckThatRunsOutOfTimeSaysSoAndLeavesTheItemInItsPlace) {
+  const std::string limit(sentences::inspectionLimit);
+  for (const bool afterTheMove : {false, true}) {
+    const char* name = afterTheMove ? "the check after the move" : "the recheck";
+    std::filesystem::remove_all(tree.path("item"));
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    tree.file("item/sub/a.txt", "reviewed");
+    auto plan = review({manual("item")});
+    ASSERT_EQ(plan.items.size(), 1u) << name;
+    const ino_t reviewedInode = statPath(tree.path("item"))->inode;
+
+    LeapingClock clock(granted.clock);
+    FreedesktopTrash leapingTrash(clock);
+    // Armed before the run, the recheck meets the limit; armed just before the rename, only
+    // the check after it does.
+    clock.armed = !afterTheMove;
+    leapingTrash.setLastMomentHook([&](const std::string&) { clock.armed = true; });
+    TrashResult result = runCleanup(plan.items, plan.blocked, CleanupServices{apps, clock, leapingTrash}, nullptr);
+
+    EXPECT_EQ(result.moved, 0) << name;
+    ASSERT_EQ(result.skipped.size(), 1u) << name;
+    EXPECT_EQ(result.skipped[0].reason, limit) << name;
+    EXPECT_EQ(statPath(tree.path("item"))->inode, reviewedInode) << name;
+    EXPECT_TRUE(existence(tree.path("item/sub/a.txt")).exists) << name;
+    EXPECT_TRUE(trashContents().empty()) << name << ": " << trashContents().front();
+    EXPECT_EQ(loggedActions(), (std::vector<std::string>{"CLEANUP", "MOVE_INTENT", "BLOCKED_OR_FAILED"})) << name;
+    EXPECT_EQ(lastRefusalLogged(), limit) << name;
+  }
 }
 
 TEST_F(Execution, AKilledCleanupIsSettledAndLoggedByTheNextRun) {
