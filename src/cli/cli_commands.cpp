@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "cli/cli_context.h"
 #include "cli/command_line.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "cli/cli_context.h"
 #include "cli/command_table.h"
 #include "cli/commands.h"
 #include "quickclean/target_catalogue.h"

@@ -1,3 +1,4 @@
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"

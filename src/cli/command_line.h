@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_context.h"
 #include "cli/command_table.h"
 
 namespace orvane::cli {

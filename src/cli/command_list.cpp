@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "buildfiles/scan_results.h"
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "core/parallel_map.h"

@@ -1,6 +1,7 @@
 #include <charconv>
 
 #include "cleanup/action_log_reader.h"
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"

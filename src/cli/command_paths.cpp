@@ -1,5 +1,6 @@
 // describe and protect: what the program thinks of paths, without looking inside them.
 
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "core/file_system.h"

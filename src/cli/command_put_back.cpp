@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "cleanup/put_back.h"
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/output_check.h"

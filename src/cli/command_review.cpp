@@ -7,6 +7,7 @@
 #include "cleanup/execution.h"
 #include "cleanup/make_plan.h"
 #include "cleanup/review_sentences.h"
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/output_check.h"

@@ -1,4 +1,5 @@
 #include "cli/build_search.h"
+#include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
 #include "cli/scan_text.h"

@@ -3,13 +3,16 @@
 // The one table of orvane-cli's commands and options: the line parser, the help texts and the
 // shell completions are all made from it.
 
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_context.h"
+#include "cli/arguments.h"
 
 namespace orvane::cli {
+
+struct Context;
 
 // What a word stands for, so completions can offer the right things.
 enum class WordKind { none, path, folder, cacheId, buildKind, count, command, grantsAction, shell };

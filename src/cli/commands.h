@@ -3,13 +3,18 @@
 // The commands of orvane-cli, one function each; cli_commands.cpp routes to them.
 
 #include <cstddef>
+#include <cstdint>
+#include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
-#include "cli/cli_context.h"
+#include "cli/arguments.h"
 #include "core/records.h"
 
 namespace orvane::cli {
+
+struct Context;
 
 int drivesCommand(const Arguments& arguments, Context& context);
 int describeCommand(const Arguments& arguments, Context& context);

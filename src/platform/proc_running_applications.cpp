@@ -18,12 +18,6 @@ bool hasFolder(std::string_view path, std::string_view folder) {
   return found;
 }
 
-const KnownProgram* knownProgram(std::string_view executable, std::string_view firstArgument) {
-  for (const auto& program : kKnownPrograms)
-    if (hasFolder(executable, program.folderName) || hasFolder(firstArgument, program.folderName)) return &program;
-  return nullptr;
-}
-
 std::vector<long> processIDs(const std::string& procRoot) {
   std::vector<long> ids;
   auto names = listNames(procRoot);
@@ -38,16 +32,21 @@ std::vector<long> processIDs(const std::string& procRoot) {
 
 }  // namespace
 
+const KnownProgram* knownProgramOf(std::string_view executable, std::string_view commandLine) {
+  const std::string_view firstArgument = commandLine.substr(0, commandLine.find('\0'));
+  for (const auto& program : kKnownPrograms)
+    if (hasFolder(executable, program.folderName) || hasFolder(firstArgument, program.folderName)) return &program;
+  return nullptr;
+}
+
 std::vector<RunningApplication> ProcRunningApplications::current() const {
   std::vector<RunningApplication> running;
   for (long id : processIDs(procRoot_)) {
     const std::string process = procRoot_ + "/" + std::to_string(id);
     auto executable = linkDestination(process + "/exe");
     auto commandLine = readWholeFile(process + "/cmdline");
-    std::string_view firstArgument;
-    if (commandLine) firstArgument = std::string_view(commandLine.value()).substr(0, commandLine->find('\0'));
-    const KnownProgram* program =
-        knownProgram(executable ? std::string_view(executable.value()) : std::string_view(), firstArgument);
+    const KnownProgram* program = knownProgramOf(executable ? std::string_view(executable.value()) : std::string_view(),
+                                                 commandLine ? std::string_view(commandLine.value()) : std::string_view());
     if (program)
       running.push_back({std::string(program->bundleIdentifier), std::string(program->localizedName)});
   }

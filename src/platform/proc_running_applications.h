@@ -24,6 +24,10 @@ inline constexpr std::array<KnownProgram, 1> kKnownPrograms{{
     {"android-studio", "com.google.android.studio", "Android Studio"},
 }};
 
+// The known program a process is, from its executable's path and its command line as
+// /proc/PID/cmdline holds it (arguments ended by NUL bytes); nothing for any other process.
+const KnownProgram* knownProgramOf(std::string_view executable, std::string_view commandLine);
+
 // Reads /proc: each process (in process-id order) whose executable path or argv[0] has a
 // folder of kKnownPrograms among its components. Processes that cannot be read are passed over.
 class ProcRunningApplications final : public RunningApplications {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "core/directory.h"
 #include "core/paths.h"
 #include "core/text_case.h"
 #include "safety/build_rules.h"
+#include "safety/cache_tag.h"
 #include "safety/protection_tables.h"
 
 namespace orvane {
@@ -32,14 +32,6 @@ bool holds(const SiblingCondition& condition, const NameSet& siblings) {
 
 bool isNamed(const BuildRuleRow& rule, std::string_view name) {
   return !name.empty() && std::find(rule.folderNames.begin(), rule.folderNames.end(), name) != rule.folderNames.end();
-}
-
-// The tag is read only inside the folder itself, never through a link, and only its signature's length.
-bool tagsItselfAsCache(const std::string& folder) {
-  auto directory = Directory::open(folder, Directory::FinalLink::refuse);
-  if (!directory) return false;
-  auto start = directory->readFileStart(kCacheTagName, kCacheTagSignature.size());
-  return start && start.value() == kCacheTagSignature;
 }
 
 BuildMatch matchOf(const BuildRuleRow& row) { return BuildMatch{std::string(row.kind), row.verdict, std::string(row.what)}; }

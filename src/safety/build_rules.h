@@ -85,8 +85,6 @@ inline constexpr std::array<BuildRuleRow, 26> kBuildRules{{
 // convention), asked only when no rule above applied.
 inline constexpr BuildRuleRow kTaggedCacheRule{
     {}, {}, "Tagged cache", Verdict::safe, "This folder marks itself as a cache its program recreates."};
-inline constexpr std::string_view kCacheTagName = "CACHEDIR.TAG";
-inline constexpr std::string_view kCacheTagSignature = "Signature: 8a477f597d28d172789f06886806bc55";
 
 // The ten entry names that mark Xcode derived data (exact, case-sensitive).
 inline constexpr std::array<std::string_view, 10> kDerivedDataMarkers{

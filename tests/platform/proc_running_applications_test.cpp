@@ -28,6 +28,29 @@ TEST(ProcRunningApplications, MapsKnownProgramsInProcessOrder) {
   EXPECT_EQ(apps[1].bundleIdentifier, "com.google.android.studio");
 }
 
+TEST(ProcRunningApplications, AProcessIsKnownByAWholeNameInThePathOfItsExecutableOrFirstArgument) {
+  using namespace std::string_literals;
+  const struct {
+    std::string executable;
+    std::string commandLine;
+    bool known;
+  } cases[] = {
+      {"/opt/android-studio/jbr/bin/java", "java\0-Xmx2g\0"s, true},
+      {"/opt/android-studio/jbr/bin/java (deleted)", "", true},
+      {"", "/home/a/android-studio/bin/studio.sh\0"s, true},
+      {"", "/home/a/android-studio/bin/studio.sh", true},
+      {"/usr/bin/vim", "vim\0/home/a/android-studio/notes.txt\0"s, false},
+      {"/opt/android-studio-old/bin/java", "java\0"s, false},
+      {"/opt/my-android-studio/bin/java", "", false},
+      {"/snap/bin/android-studio", "", true},
+      {"", "android-studio", true},
+      {"", "", false},
+      {"", "\0android-studio/x\0"s, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(knownProgramOf(c.executable, c.commandLine) != nullptr, c.known) << c.executable << " | " << c.commandLine;
+}
+
 TEST(ProcRunningApplications, ReadsTheRealProcessTable) {
   // This test program itself is no known application.
   EXPECT_TRUE(ProcRunningApplications().current().empty());
