@@ -90,8 +90,9 @@ const std::string& settingsFolder() {
 }
 
 std::string onRealHome(std::string_view path) {
-  if (homeFolder() == homePath() || !isInside(path, homeFolder())) return std::string(path);
-  return homePath() + std::string(path.substr(homeFolder().size()));
+  if (homeFolder() == homePath()) return std::string(path);
+  auto below = pathBelow(path, homeFolder());
+  return below ? homePath() + std::string(*below) : std::string(path);
 }
 
 std::string withRealParent(std::string_view folder) {

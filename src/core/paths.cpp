@@ -113,6 +113,12 @@ bool isStrictlyInside(std::string_view path, std::string_view folder) {
   return path.size() > folder.size() && path.starts_with(folder) && path[folder.size()] == '/';
 }
 
+std::optional<std::string_view> pathBelow(std::string_view path, std::string_view folder) {
+  if (!isInside(path, folder)) return std::nullopt;
+  if (path == folder) return std::string_view();
+  return folder == "/" ? path : path.substr(folder.size());
+}
+
 std::string_view lastComponent(std::string_view path) {
   while (path.size() > 1 && path.back() == '/') path.remove_suffix(1);
   if (path == "/") return path;

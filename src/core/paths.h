@@ -3,6 +3,7 @@
 // The three forms of a location every decision is made on. A path is a byte string: file
 // names need not be valid UTF-8 and are never converted to text to be acted on.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ PathForms pathForms(std::string_view path);
 bool isInside(std::string_view path, std::string_view folder);
 // True when `path` lies strictly below `folder`.
 bool isStrictlyInside(std::string_view path, std::string_view folder);
+// The rest of `path` below `folder`: empty for the folder itself, else from its "/" on;
+// nothing when `path` is not inside `folder` (the same test as isInside).
+std::optional<std::string_view> pathBelow(std::string_view path, std::string_view folder);
 
 std::string_view lastComponent(std::string_view path);
 // The path without its last component; "/" for a child of the root.

@@ -42,8 +42,7 @@ Info describePath(const std::string& path, bool isDirectory) {
   const std::string ext = lowerCased(pathExtension(lastComponent(path)));
   // Paths below a home reached through a link may come spelled either way.
   const std::string home = isInside(path, homeFolder()) ? homeFolder() : homePath();
-  const std::string_view rel = std::string_view(path).starts_with(home) ? std::string_view(path).substr(home.size())
-                                                                         : std::string_view(path);
+  const std::string_view rel = pathBelow(path, home).value_or(path);
 
   if (rel.starts_with("/Downloads/") && isInstallerExtension(ext))
     return info(Verdict::safe, "An installer or download. Review whether you still need the original download.");

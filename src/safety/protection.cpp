@@ -92,7 +92,7 @@ std::optional<std::string> protectionReason(const PathForms& forms, const Protec
   if (startsWithAny(res, tables.systemPrefixes)) return std::string(sentences::belongsToSystem);
   if (!startsWithAny(res, tables.allowedAreas)) return std::string(sentences::outsideAllowedAreas);
   if (res.starts_with("/Applications/Xcode")) return std::string(sentences::xcodeOrSelf);
-  if (!tables.ownBundle.empty() && res.starts_with(tables.ownBundle)) return std::string(sentences::xcodeOrSelf);
+  if (!tables.ownBundle.empty() && isInside(res, tables.ownBundle)) return std::string(sentences::xcodeOrSelf);
   if (std::any_of(tables.ownFolders.begin(), tables.ownFolders.end(),
                   [&](const std::string& own) { return isInside(standard, own) || isInside(res, own); }))
     return std::string(sentences::xcodeOrSelf);

@@ -75,6 +75,24 @@ TEST(PathHelpers, InsideMeansEqualOrBelowAWholeComponent) {
   EXPECT_FALSE(isStrictlyInside("/", "/"));
 }
 
+TEST(PathHelpers, ThePathBelowAFolderStartsAtAWholeComponent) {
+  const struct {
+    const char* path;
+    const char* folder;
+    std::optional<std::string_view> below;
+  } cases[] = {
+      {"/home/ann/Downloads/x.iso", "/home/ann", "/Downloads/x.iso"},
+      {"/home/ann", "/home/ann", ""},
+      {"/home/ann2/Downloads/x.iso", "/home/ann", std::nullopt},
+      {"/home/ann2", "/home/ann", std::nullopt},
+      {"/home/an", "/home/ann", std::nullopt},
+      {"/home", "/home/ann", std::nullopt},
+      {"/etc/passwd", "/", "/etc/passwd"},
+      {"/", "/", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(pathBelow(c.path, c.folder), c.below) << c.path << " below " << c.folder;
+}
+
 class Resolved : public ::testing::Test {
  protected:
   FixtureTree tree{"resolve"};

@@ -189,6 +189,8 @@ TEST(Protection, LinuxUserFoldersStoresAndOwnFoldersOfBothHomes) {
       {data + "/orvane-other/x", std::nullopt},
       {home + "/.local/share/orvane-old", std::nullopt},
       {home + "/apps/orvane/orvane-cli", kXcode},
+      {home + "/apps/orvane", kXcode},
+      {home + "/apps/orvane-old/orvane-cli", std::nullopt},
       {tree.path("elsewhere/x"), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(protectionReason(pathForms(c.path), tables), c.reason) << c.path;
