@@ -15,8 +15,10 @@ namespace {
 constexpr std::array<std::string_view, 4> kThumbnailSizeFolders{"normal", "large", "x-large", "xx-large"};
 constexpr std::chrono::seconds kMediaQuietPeriod{900};
 
-// Relative paths below ".cache" follow $XDG_CACHE_HOME, as the tools that write them do.
+// Relative paths below ".cache" follow $XDG_CACHE_HOME and those below ".local/share" follow
+// $XDG_DATA_HOME, as the tools that write them do.
 constexpr std::string_view kCacheFolder = ".cache";
+constexpr std::string_view kDataFolder = ".local/share";
 // A last component "*" stands for every real subfolder of the folder before it.
 constexpr std::string_view kEverySubfolder = "*";
 
@@ -33,11 +35,11 @@ std::vector<std::string> thumbnailPaths() {
 // so a home reached through a link works and only a link at the location itself redirects.
 void appendFolders(std::string_view relative, std::vector<std::string>& folders) {
   static const std::string home = homePath();
-  static const std::string cache = withRealParent(cacheHome());
-  std::string folder;
-  if (relative == kCacheFolder) folder = cache;
-  else if (relative.starts_with(std::string(kCacheFolder) + "/")) folder = appendComponent(cache, relative.substr(kCacheFolder.size() + 1));
-  else folder = appendComponent(home, relative);
+  static const std::pair<std::string_view, std::string> bases[] = {{kCacheFolder, withRealParent(cacheHome())},
+                                                                   {kDataFolder, withRealParent(dataHome())}};
+  std::string folder = appendComponent(home, relative);
+  for (const auto& [inHome, base] : bases)
+    if (auto below = pathBelow(relative, inHome)) folder = base + std::string(*below);
   if (lastComponent(folder) != kEverySubfolder) {
     folders.push_back(std::move(folder));
     return;

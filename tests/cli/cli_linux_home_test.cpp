@@ -26,7 +26,7 @@ using test::text;
 constexpr std::size_t kBytesPerFolder = 40'000;
 
 // The folders of the Linux categories, relative to the home folder (the tests' cache home is
-// its ".cache").
+// its ".cache", their data home its ".local/share").
 const std::map<std::string, std::vector<std::string>> kLinuxRows{
     {"pythoncache", {".cache/pip", ".cache/uv", ".cache/pypoetry/cache", ".cache/pypoetry/artifacts"}},
     {"gocache", {".cache/go-build", "go/pkg/mod"}},

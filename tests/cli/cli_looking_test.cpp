@@ -97,6 +97,19 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
       << hinted.out;
 }
 
+// Each category's measured size from `caches`, with one XDG base folder moved to `folder`,
+// which is granted with the home folder.
+std::map<std::string, qint64> categorySizes(const std::string& variable, const std::string& folder) {
+  auto run = test::runProgram("/usr/bin/env", {variable + "=" + folder, "/usr/bin/faketime", "-f", "+1h",
+                                               ORVANE_CLI_PATH, "--grant", homeFolder(), "--grant", folder, "--json",
+                                               "caches"});
+  std::map<std::string, qint64> sizes;
+  for (const auto& row : jsonOf(run)["caches"].toArray())
+    sizes[text(row.toObject()["id"])] = row.toObject()["size"].toInteger();
+  EXPECT_FALSE(sizes.empty()) << run.out << run.err;
+  return sizes;
+}
+
 TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   test::FixtureTree cache("cache", test::testRoot());
   const std::string hex = "0123456789abcdef0123456789abcdef.png";
@@ -104,18 +117,29 @@ TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   cache.file("thumbnails/fail/gnome-thumbnail-factory/" + hex, std::string(30'000, 'f'));
   cache.file("fontconfig/index", std::string(20'000, 'c'));
   cache.file("pip/wheel", std::string(20'000, 'p'));
-  auto run = test::runProgram("/usr/bin/env", {"XDG_CACHE_HOME=" + cache.root(), "/usr/bin/faketime", "-f", "+1h",
-                                               ORVANE_CLI_PATH, "--grant", homeFolder(), "--grant", cache.root(),
-                                               "--json", "caches"});
-  std::map<std::string, qint64> sizes;
-  for (const auto& row : jsonOf(run)["caches"].toArray())
-    sizes[text(row.toObject()["id"])] = row.toObject()["size"].toInteger();
-  EXPECT_GE(sizes["thumbnails"], 70'000) << run.out;
-  EXPECT_LT(sizes["thumbnails"], 200'000) << run.out;
+  auto sizes = categorySizes("XDG_CACHE_HOME", cache.root());
+  EXPECT_GE(sizes["thumbnails"], 70'000);
+  EXPECT_LT(sizes["thumbnails"], 200'000);
   EXPECT_GE(sizes["dotcache"], 20'000) << "the thumbnails and pip inside are not counted twice";
-  EXPECT_LT(sizes["dotcache"], 40'000) << run.out;
-  EXPECT_GE(sizes["pythoncache"], 20'000) << run.out;
-  EXPECT_LT(sizes["pythoncache"], 40'000) << run.out;
+  EXPECT_LT(sizes["dotcache"], 40'000);
+  EXPECT_GE(sizes["pythoncache"], 20'000);
+  EXPECT_LT(sizes["pythoncache"], 40'000);
+}
+
+TEST(CliCaches, PnpmAndPodmanRowsFollowXdgDataHome) {
+  test::FixtureTree data("data", test::testRoot());
+  data.file("pnpm/store/v3/files/00/index", std::string(30'000, 'p'));
+  data.file("containers/storage/overlay/layer", std::string(40'000, 's'));
+  data.file("containers/podman/machine/qemu/disk.raw", std::string(50'000, 'q'));
+  auto sizes = categorySizes("XDG_DATA_HOME", data.root());
+  const struct {
+    const char* id;
+    qint64 atLeast;
+  } cases[] = {{"jscache", 30'000}, {"containers", 40'000}, {"vms", 50'000}};
+  for (const auto& c : cases) {
+    EXPECT_GE(sizes[c.id], c.atLeast) << c.id;
+    EXPECT_LT(sizes[c.id], c.atLeast + 100'000) << c.id;
+  }
 }
 
 // A home reached through a link (a linked /home is common): only a location that is itself a
@@ -128,8 +152,8 @@ TEST(CliLinkedHome, QuickCleanAndScanWork) {
   const std::string linked = test::testRoot() + "/linked-home";
   std::filesystem::create_symlink(real.root(), linked);
   auto runAs = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"-u", "XDG_CACHE_HOME", "HOME=" + linked, "/usr/bin/faketime", "-f", "+1h",
-                                         ORVANE_CLI_PATH, "--grant", linked, "--json"});
+    arguments.insert(arguments.begin(), {"-u", "XDG_CACHE_HOME", "-u", "XDG_DATA_HOME", "HOME=" + linked,
+                                         "/usr/bin/faketime", "-f", "+1h", ORVANE_CLI_PATH, "--grant", linked, "--json"});
     return jsonOf(test::runProgram("/usr/bin/env", arguments));
   };
 

@@ -37,7 +37,7 @@ TEST(TargetCatalogue, HasTheThirteenRowsThenTheLinuxOnesInDisplayOrder) {
   EXPECT_FALSE(isOwnerManaged("pythoncache"));
 }
 
-TEST(TargetCatalogue, LinuxRowsAreWholeFoldersAndTheirCachePathsFollowTheCacheHome) {
+TEST(TargetCatalogue, LinuxRowsAreWholeFoldersAndFollowTheCacheAndDataHomes) {
   const struct {
     const char* id;
     std::vector<std::string> locations;
@@ -46,10 +46,10 @@ TEST(TargetCatalogue, LinuxRowsAreWholeFoldersAndTheirCachePathsFollowTheCacheHo
        {cacheHome() + "/pip", cacheHome() + "/uv", cacheHome() + "/pypoetry/cache", cacheHome() + "/pypoetry/artifacts"}},
       {"gocache", {cacheHome() + "/go-build", homePath() + "/go/pkg/mod"}},
       {"jvmcache", {homePath() + "/.m2/repository", homePath() + "/.gradle/wrapper/dists"}},
-      {"jscache", {cacheHome() + "/yarn", homePath() + "/.yarn/berry/cache", homePath() + "/.local/share/pnpm/store"}},
+      {"jscache", {cacheHome() + "/yarn", homePath() + "/.yarn/berry/cache", dataHome() + "/pnpm/store"}},
       {"browsertest", {cacheHome() + "/ms-playwright", cacheHome() + "/Cypress"}},
       {"compilercache", {cacheHome() + "/ccache", homePath() + "/.ccache", cacheHome() + "/sccache"}},
-      {"containers", {homePath() + "/.local/share/containers/storage"}},
+      {"containers", {dataHome() + "/containers/storage"}},
       {"androidimages", {homePath() + "/Android/Sdk/system-images"}},
   };
   for (const auto& c : cases) {
@@ -59,7 +59,7 @@ TEST(TargetCatalogue, LinuxRowsAreWholeFoldersAndTheirCachePathsFollowTheCacheHo
     EXPECT_EQ(target.verdict, isOwnerManaged(c.id) ? Verdict::caution : Verdict::safe) << c.id;
   }
   EXPECT_EQ(TargetCatalogue::locations(*TargetCatalogue::find("vms")).back(),
-            homePath() + "/.local/share/containers/podman/machine/qemu");
+            dataHome() + "/containers/podman/machine/qemu");
 }
 
 TEST(TargetCatalogue, LocationsAreBelowTheHomeFolderInOrder) {
