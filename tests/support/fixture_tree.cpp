@@ -40,9 +40,14 @@ std::string testRoot() {
   return root ? root : "/tmp";
 }
 
-FixtureTree::FixtureTree(std::string_view name, std::string parent) {
+FixtureTree::FixtureTree(std::string_view name, std::string parent, Naming naming) {
   if (parent.empty()) parent = appendComponent(homeFolder(), "fixtures");
   std::filesystem::create_directories(parent);
+  if (naming == Naming::exact) {
+    root_ = appendComponent(parent, name);
+    check(::mkdir(root_.c_str(), 0700) == 0, "make " + root_);
+    return;
+  }
   std::string pattern = appendComponent(parent, std::string(name) + ".XXXXXX");
   check(::mkdtemp(pattern.data()) != nullptr, "make " + pattern);
   root_ = pattern;

@@ -11,8 +11,10 @@ namespace orvane::test {
 
 class FixtureTree {
  public:
-  // Creates a new empty folder below the temporary home (or below `parent` when given).
-  explicit FixtureTree(std::string_view name = "tree", std::string parent = "");
+  enum class Naming { unique, exact };
+  // Creates a new empty folder below the temporary home (or below `parent` when given), named
+  // `name` with a random suffix, or exactly `name` (which must not exist yet).
+  explicit FixtureTree(std::string_view name = "tree", std::string parent = "", Naming naming = Naming::unique);
   ~FixtureTree();
   FixtureTree(const FixtureTree&) = delete;
   FixtureTree& operator=(const FixtureTree&) = delete;

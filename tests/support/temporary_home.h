@@ -9,7 +9,11 @@ namespace orvane::test {
 
 class TemporaryHome {
  public:
+  // A new folder with a random name in the temporary directory.
   TemporaryHome();
+  // Exactly `root`, made anew (a leftover of an interrupted run there is removed first), for a
+  // program that must see the same paths every run and keeps the place its own.
+  explicit TemporaryHome(std::filesystem::path root);
   ~TemporaryHome();
   TemporaryHome(const TemporaryHome&) = delete;
   TemporaryHome& operator=(const TemporaryHome&) = delete;

@@ -10,7 +10,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <QToolButton>
 #include <QDir>
 #include <QImage>
@@ -94,6 +97,10 @@ class HeldClock final : public Clock {
   const Clock& clock_;
 };
 
+// The moment every picture shows (2030-05-14 10:41 UTC): fixed, so a picture changes only when
+// the window does, and long after the files the gallery makes, so they pass the recent-change rule.
+const WallTime kDrawnAt{std::chrono::seconds(1'904'985'660)};
+
 // One window's world: models, fakes, a granted project tree and two drives.
 struct World {
   World() {
@@ -150,8 +157,8 @@ struct World {
     return urls;
   }
 
-  test::FixtureTree tree{"gallery"};
-  SettableClock clock{std::chrono::system_clock::now() + std::chrono::hours(1)};
+  test::FixtureTree tree{"gallery", "", test::FixtureTree::Naming::exact};
+  SettableClock clock{kDrawnAt};
   test::MemorySettings settings;
   test::FakePicker picker;
   Access access{settings, picker};
@@ -519,7 +526,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  orvane::test::TemporaryHome home;
+  // Every run draws the same paths, in one place of its own: one gallery at a time per user.
+  const auto place = std::filesystem::temp_directory_path() / ("orvane-gallery-" + std::to_string(::getuid()));
+  const int lock = ::open((place.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+    std::cerr << "cannot lock " << place.string() << ".lock\n";
+    return 1;
+  }
+  orvane::test::TemporaryHome home(place);
+  ::setenv("TZ", "UTC", 1);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   ::setenv("QT_NO_GLIB", "1", 0);
   QApplication application(argc, argv);
