@@ -39,10 +39,10 @@
 #include "support/fake_services.h"
 #include "support/fake_volumes.h"
 #include "support/fake_workspace.h"
-#include "ui/build_files_view.h"
-#include "ui/findings_model.h"
-#include "ui/main_window.h"
-#include "ui/review_sheet.h"
+#include "ui/build_files/build_files_view.h"
+#include "ui/build_files/findings_model.h"
+#include "ui/review/review_sheet.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

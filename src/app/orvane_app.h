@@ -29,11 +29,11 @@
 #include "services/bounded_volumes.h"
 #include "services/qt_settings_store.h"
 #include "services/system_watcher.h"
-#include "ui/appearance.h"
-#include "ui/main_window.h"
-#include "ui/preferences_window.h"
-#include "ui/qt_folder_picker.h"
-#include "ui/tray.h"
+#include "ui/access/qt_folder_picker.h"
+#include "ui/preferences/appearance.h"
+#include "ui/preferences/preferences_window.h"
+#include "ui/tray/tray.h"
+#include "ui/window/main_window.h"
 
 namespace orvane::app {
 

@@ -13,7 +13,7 @@
 #include "support/fake_login_item.h"
 #include "support/fake_workspace.h"
 #include "support/model_fixture.h"
-#include "ui/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace orvane::test {
 

@@ -1,0 +1,393 @@
+#include "ui/build_files/build_files_view.h"
+
+#include <QButtonGroup>
+#include <QDragEnterEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "buildfiles/build_state.h"
+#include "cleanup/shown_text.h"
+#include "core/locations.h"
+#include "platform/workspace.h"
+#include "services/access.h"
+#include "services/app_state.h"
+#include "ui/build_files/finding_delegate.h"
+#include "ui/build_files/findings_model.h"
+#include "ui/build_files/location_chip.h"
+#include "ui/look/symbols.h"
+#include "ui/look/ui_texts.h"
+#include "ui/widgets/disclosure.h"
+#include "ui/widgets/drops.h"
+#include "ui/widgets/labels.h"
+#include "ui/widgets/row_list_view.h"
+#include "ui/window/result_banner.h"
+#include "ui/window/running_banner.h"
+
+namespace orvane {
+
+bool reviewButtonEnabled(bool scanning, bool working, std::size_t selected, std::int64_t selectedBytes) {
+  return !scanning && !working && selected > 0 && selectedBytes >= 1;
+}
+
+BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpty, QWidget* parent)
+    : QWidget(parent), models_(models), onEmpty_(std::move(onEmpty)) {
+  setObjectName(QStringLiteral("buildFilesView"));
+  setAcceptDrops(true);
+  model_ = new FindingsModel(models_.builds, this);
+  filter_ = new FindingsFilter(*model_, this);
+  probe_ = new LocationProbe(models_.volumes, this);
+
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  running_ = new RunningBanner(this);
+  column->addWidget(running_);
+  bannerSlot_ = new QVBoxLayout;
+  column->addLayout(bannerSlot_);
+  column->addWidget(buildLocations());
+  column->addWidget(buildIssues());
+  column->addWidget(buildSearch());
+  column->addWidget(makeLine(QFrame::HLine, this));
+
+  content_ = new QStackedWidget(this);
+  content_->addWidget(buildEmptyState());
+  auto* listPage = new QWidget(content_);
+  // The "no match" line sits on the list's own background.
+  style::fillBackground(*listPage, palette().color(QPalette::Base));
+  auto* listColumn = new QVBoxLayout(listPage);
+  listColumn->setContentsMargins(0, 0, 0, 0);
+  listColumn->setSpacing(0);
+  noMatch_ = makeLabel(texts::noFilterMatch, style::Font::body, listPage, Tone::secondary);
+  noMatch_->setContentsMargins(30, 30, 30, 30);
+  noMatch_->setAlignment(Qt::AlignCenter);
+  listColumn->addWidget(noMatch_);
+  list_ = new RowListView(FindingsModel::IdRole, listPage);
+  list_->setObjectName(QStringLiteral("findings"));
+  list_->setModel(filter_);
+  list_->setFrameShape(QFrame::NoFrame);
+  list_->setSpacing(1);
+  delegate_ = new FindingDelegate(*model_, list_);
+  list_->setItemDelegate(delegate_);
+  list_->setHitTest([this](const QRect& row, QPoint at, const QModelIndex&) { return int(delegate_->partAt(row, at)); });
+  listColumn->addWidget(list_, 1);
+  content_->addWidget(listPage);
+  column->addWidget(content_, 1);
+  column->addWidget(makeLine(QFrame::HLine, this));
+  column->addWidget(buildBottomBar());
+
+  connect(list_, &RowListView::rowClicked, this, &BuildFilesView::rowClicked);
+  connect(list_, &RowListView::rowKey, this, [this](const QByteArray& id, int key) {
+    if (key == Qt::Key_Space || key == Qt::Key_Select) toggle(id);
+  });
+  BuildState& builds = models_.builds;
+  connect(&builds, &BuildState::locationsChanged, this, &BuildFilesView::updateChips);
+  connect(&builds, &BuildState::locationsChanged, this, &BuildFilesView::updateContent);
+  connect(&builds, &BuildState::findingsChanged, this, &BuildFilesView::updateContent);
+  connect(&builds, &BuildState::findingsChanged, this, &BuildFilesView::updateBottom);
+  connect(&builds, &BuildState::selectedChanged, this, &BuildFilesView::updateBottom);
+  connect(&builds, &BuildState::scanningChanged, this, &BuildFilesView::updateBottom);
+  connect(&builds, &BuildState::workingChanged, this, &BuildFilesView::updateBottom);
+  connect(&builds, &BuildState::statusChanged, this, [this] { status_->setText(models_.builds.status()); });
+  connect(&builds, &BuildState::lastScanChanged, this, &BuildFilesView::updateContent);
+  connect(&builds, &BuildState::scanIssuesChanged, this, &BuildFilesView::updateIssues);
+  connect(&builds, &BuildState::resultChanged, this, &BuildFilesView::updateResult);
+  connect(&models_.state, &AppState::runningChanged, this, [this] { running_->setApps(models_.state.running()); });
+  connect(&models_.state, &AppState::drivesChanged, this, &BuildFilesView::updateChips);
+  connect(probe_, &LocationProbe::probed, this, &BuildFilesView::updateChipFacts);
+  connect(filter_, &QAbstractItemModel::rowsInserted, this, &BuildFilesView::updateContent);
+  connect(filter_, &QAbstractItemModel::rowsRemoved, this, &BuildFilesView::updateContent);
+  connect(filter_, &QAbstractItemModel::modelReset, this, &BuildFilesView::updateContent);
+  connect(filter_, &QAbstractItemModel::layoutChanged, this, &BuildFilesView::updateContent);
+  running_->setApps(models_.state.running());
+  status_->setText(builds.status());
+  updateChips();
+  updateIssues();
+  updateContent();
+  updateBottom();
+  updateResult();
+}
+
+BuildFilesView::~BuildFilesView() = default;
+
+QWidget* BuildFilesView::buildLocations() {
+  auto* box = new QWidget(this);
+  auto* column = new QVBoxLayout(box);
+  column->setContentsMargins(14, 10, 14, 10);
+  column->setSpacing(6);
+  auto* top = new QHBoxLayout;
+  QLabel* lookIn = makeLabel(texts::lookIn, style::Font::callout, box);
+  lookIn->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
+  top->addWidget(lookIn);
+  top->addStretch(1);
+  addFolder_ = new QPushButton(shownText(texts::addFolder), box);
+  reset_ = new QPushButton(shownText(texts::reset), box);
+  for (QPushButton* button : {addFolder_, reset_}) {
+    button->setAutoDefault(false);
+    top->addWidget(button);
+  }
+  connect(addFolder_, &QPushButton::clicked, this, [this] {
+    if (auto chosen = models_.access.choose(homeFolder(), Access::kChooseMessage)) models_.builds.addLocation(*chosen);
+  });
+  connect(reset_, &QPushButton::clicked, this, [this] { models_.builds.useDefaultLocations(); });
+  column->addLayout(top);
+
+  auto* scroll = new QScrollArea(box);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setWidgetResizable(true);
+  auto* strip = new QWidget(scroll);
+  chipRow_ = new QHBoxLayout(strip);
+  chipRow_->setContentsMargins(0, 0, 0, 0);
+  chipRow_->setSpacing(8);
+  dropHint_ = makeLabel(texts::dragFoldersHint, style::Font::caption, strip, Tone::secondary);
+  chipRow_->addWidget(dropHint_);
+  chipRow_->addStretch(1);
+  scroll->setWidget(strip);
+  // As tall as a chip; the strip only ever scrolls sideways.
+  LocationChip sample("/", nullptr);
+  scroll->setFixedHeight(sample.sizeHint().height() + 2);
+  column->addWidget(scroll);
+  return box;
+}
+
+QWidget* BuildFilesView::buildIssues() {
+  issuesBox_ = new QWidget(this);
+  auto* column = new QVBoxLayout(issuesBox_);
+  column->setContentsMargins(12, 10, 12, 10);
+  column->setSpacing(4);
+  auto* row = new QHBoxLayout;
+  issues_ = addWarningLine(*row, issuesBox_);
+  column->addLayout(row);
+  issuesDisclosure_ = makeDisclosure(shownText(texts::showIncompleteLocations), issuesBox_);
+  column->addWidget(issuesDisclosure_.toggle, 0, Qt::AlignLeft);
+  column->addWidget(issuesDisclosure_.lines);
+  return issuesBox_;
+}
+
+QWidget* BuildFilesView::buildSearch() {
+  auto* box = new QWidget(this);
+  auto* row = new QHBoxLayout(box);
+  row->setContentsMargins(16, 0, 16, 12);
+  row->setSpacing(12);
+  search_ = new QLineEdit(box);
+  search_->setPlaceholderText(shownText(texts::searchPlaceholder));
+  search_->setClearButtonEnabled(true);
+  search_->setAcceptDrops(false);  // dropped folders are locations, not search text
+  row->addWidget(search_, 1);
+  row->addWidget(makeLabel(texts::show, style::Font::body, box));
+  auto* picker = new QWidget(box);
+  picker->setFixedWidth(280);
+  auto* segments = new QHBoxLayout(picker);
+  segments->setContentsMargins(0, 0, 0, 0);
+  segments->setSpacing(0);
+  segments_ = new QButtonGroup(this);
+  segments_->setExclusive(true);
+  for (int segment = 0; segment < 3; ++segment) {
+    auto* button = new QPushButton(shownText(texts::filterWords[segment]), picker);
+    button->setCheckable(true);
+    button->setAutoDefault(false);
+    button->setChecked(segment == 0);
+    segments_->addButton(button, segment);
+    segments->addWidget(button);
+  }
+  // The chosen segment in the accent colour, as a segmented control shows it.
+  picker->setStyleSheet(QStringLiteral(
+      "QPushButton { border: 1px solid palette(mid); padding: 3px 8px; background: palette(button); }"
+      "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text); }"));
+  row->addWidget(picker);
+  connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filter_->setSearch(text); });
+  connect(segments_, &QButtonGroup::idClicked, this,
+          [this](int segment) { filter_->setFilter(static_cast<FindingFilter>(segment)); });
+  return box;
+}
+
+QPushButton* BuildFilesView::filterButton(int segment) const {
+  return qobject_cast<QPushButton*>(segments_->button(segment));
+}
+
+QWidget* BuildFilesView::buildEmptyState() {
+  auto* page = new QWidget(this);
+  auto* column = new QVBoxLayout(page);
+  column->setSpacing(12);
+  column->addStretch(1);
+  auto* icon = new QLabel(page);
+  icon->setPixmap(symbols::icon(symbols::Symbol::externalDrive).pixmap(46, 46, QIcon::Disabled));
+  icon->setAlignment(Qt::AlignCenter);
+  column->addWidget(icon);
+  emptyTitle_ = makeLabel(QString(), style::Font::title3, page);
+  emptyTitle_->setFont(style::font(style::Font::title3, font(), QFont::DemiBold));
+  emptyTitle_->setAlignment(Qt::AlignCenter);
+  column->addWidget(emptyTitle_);
+  QLabel* text = makeLabel(texts::findBuildFilesText, style::Font::callout, page, Tone::secondary);
+  text->setAlignment(Qt::AlignCenter);
+  text->setWordWrap(true);
+  text->setFixedWidth(460);
+  text->setMinimumHeight(text->heightForWidth(460));
+  column->addWidget(text, 0, Qt::AlignHCenter);
+  find_ = new QPushButton(shownText(texts::findBuildFiles), page);
+  find_->setAutoDefault(false);
+  find_->setMinimumHeight(34);
+  find_->setMinimumWidth(160);
+  column->addWidget(find_, 0, Qt::AlignHCenter);
+  column->addStretch(1);
+  connect(find_, &QPushButton::clicked, this, [this] { models_.builds.scan(); });
+  return page;
+}
+
+QWidget* BuildFilesView::buildBottomBar() {
+  auto* bar = new QWidget(this);
+  auto* row = new QHBoxLayout(bar);
+  row->setContentsMargins(14, 14, 14, 14);
+  progress_ = new QWidget(bar);
+  auto* progressRow = new QHBoxLayout(progress_);
+  progressRow->setContentsMargins(0, 0, 0, 0);
+  auto* spinner = new QProgressBar(progress_);
+  spinner->setRange(0, 0);
+  spinner->setFixedWidth(60);
+  spinner->setMaximumHeight(10);
+  spinner->setTextVisible(false);
+  status_ = makeLabel(QString(), style::Font::body, progress_, Tone::secondary);
+  progressRow->addWidget(spinner);
+  progressRow->addWidget(status_, 1);
+  row->addWidget(progress_);
+  buttons_ = new QWidget(bar);
+  auto* buttonRow = new QHBoxLayout(buttons_);
+  buttonRow->setContentsMargins(0, 0, 0, 0);
+  selectVisible_ = new QPushButton(shownText(texts::selectVisibleReviewable), buttons_);
+  selectNone_ = new QPushButton(shownText(texts::selectNone), buttons_);
+  scanAgain_ = new QPushButton(shownText(texts::scanAgain), buttons_);
+  for (QPushButton* button : {selectVisible_, selectNone_, scanAgain_}) {
+    button->setAutoDefault(false);
+    buttonRow->addWidget(button);
+  }
+  row->addWidget(buttons_);
+  row->addStretch(1);
+  review_ = new QPushButton(bar);
+  review_->setAutoDefault(false);
+  review_->setMinimumWidth(150);
+  review_->setMinimumHeight(32);
+  row->addWidget(review_);
+  connect(selectVisible_, &QPushButton::clicked, this, [this] { models_.builds.setSelected(filter_->visibleSelectable()); });
+  connect(selectNone_, &QPushButton::clicked, this, [this] { models_.builds.setSelected({}); });
+  connect(scanAgain_, &QPushButton::clicked, this, [this] { models_.builds.scan(); });
+  connect(review_, &QPushButton::clicked, this, [this] { models_.builds.reviewSelected(); });
+  return bar;
+}
+
+void BuildFilesView::rowClicked(const QByteArray& id, int part) {
+  if (part == FindingDelegate::check) toggle(id);
+  if (part == FindingDelegate::reveal)
+    if (const Finding* finding = model_->finding(id)) models_.workspace.revealInFileViewer(finding->url);
+}
+
+void BuildFilesView::toggle(const QByteArray& id) {
+  const Finding* finding = model_->finding(id);
+  if (!finding || !finding->selectable) return;
+  auto selected = models_.builds.selected();
+  if (!selected.erase(finding->id)) selected.insert(finding->id);
+  models_.builds.setSelected(std::move(selected));
+}
+
+std::vector<QByteArray> BuildFilesView::visibleIds() const {
+  std::vector<QByteArray> ids;
+  for (int row = 0; row < filter_->rowCount(); ++row)
+    ids.push_back(filter_->index(row, 0).data(FindingsModel::IdRole).toByteArray());
+  return ids;
+}
+
+void BuildFilesView::setDropHover(bool hover) {
+  dropHover_ = hover;
+  style::setTextColour(*dropHint_, hover ? style::accent(palette()) : style::secondary(palette()));
+}
+
+void BuildFilesView::dragEnterEvent(QDragEnterEvent* event) {
+  if (!carriesFileUris(event->mimeData())) return;
+  event->acceptProposedAction();
+  setDropHover(true);
+}
+
+void BuildFilesView::dragLeaveEvent(QDragLeaveEvent*) { setDropHover(false); }
+
+void BuildFilesView::dropEvent(QDropEvent* event) {
+  setDropHover(false);
+  const auto paths = droppedPaths(event->mimeData());
+  event->acceptProposedAction();
+  for (const auto& path : paths) models_.builds.addLocation(path);
+}
+
+void BuildFilesView::updateChips() {
+  // Later: the chip whose remove button started this is still inside its click.
+  for (LocationChip* chip : chips_) {
+    chip->hide();
+    chip->deleteLater();
+  }
+  chips_.clear();
+  int at = 0;
+  for (const auto& location : models_.builds.locations()) {
+    auto* chip = new LocationChip(location, dropHint_->parentWidget());
+    chip->setFacts(probe_->facts(location));
+    connect(chip, &LocationChip::removeRequested, this,
+            [this](const std::string& removed) { models_.builds.removeLocation(removed); });
+    chipRow_->insertWidget(at++, chip);
+    chip->show();  // a layout would only show it on a later turn of the event loop
+    chips_.push_back(chip);
+  }
+  probe_->probe(models_.builds.locations());
+}
+
+void BuildFilesView::updateChipFacts() {
+  for (LocationChip* chip : chips_) chip->setFacts(probe_->facts(chip->location()));
+}
+
+void BuildFilesView::updateIssues() {
+  const auto& issues = models_.builds.scanIssues();
+  issuesBox_->setVisible(!issues.empty());
+  issues_->setText(shownText(texts::searchIncomplete(issues.size())));
+  QStringList lines;
+  for (const auto& issue : issues) lines << shownText(issue);
+  setDisclosureLines(issuesDisclosure_, lines);
+}
+
+bool BuildFilesView::showsEmptyState() const { return content_->currentIndex() == 0; }
+
+void BuildFilesView::updateContent() {
+  const bool empty = models_.builds.findings().empty();
+  content_->setCurrentIndex(empty ? 0 : 1);
+  emptyTitle_->setText(shownText(models_.builds.lastScan() ? texts::noBuildFolders : texts::startWithProject));
+  find_->setEnabled(!models_.builds.locations().empty());
+  noMatch_->setVisible(!empty && filter_->rowCount() == 0);
+}
+
+void BuildFilesView::updateBottom() {
+  const BuildState& builds = models_.builds;
+  const bool busy = builds.scanning() || builds.working();
+  progress_->setVisible(busy);
+  buttons_->setVisible(!busy && !builds.findings().empty());
+  review_->setText(shownText(texts::reviewNSelected(builds.selected().size())));
+  review_->setEnabled(
+      reviewButtonEnabled(builds.scanning(), builds.working(), builds.selected().size(), builds.selectedBytes()));
+  find_->setEnabled(!builds.locations().empty());
+}
+
+void BuildFilesView::updateResult() {
+  // A new banner per result, so its skipped list starts collapsed.
+  delete result_;
+  result_ = nullptr;
+  if (const auto& result = models_.builds.result()) {
+    result_ = new ResultBanner(*result, onEmpty_, this);
+    bannerSlot_->addWidget(result_);
+  }
+}
+
+}  // namespace orvane

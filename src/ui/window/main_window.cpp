@@ -1,0 +1,253 @@
+#include "ui/window/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "buildfiles/build_state.h"
+#include "cleanup/cleanup_coordinator.h"
+#include "cleanup/shown_text.h"
+#include "core/open_trash.h"
+#include "platform/workspace.h"
+#include "services/access.h"
+#include "services/app_state.h"
+#include "services/drive_offers.h"
+#include "services/settings_store.h"
+#include "ui/access/access_card.h"
+#include "ui/access/access_sheet.h"
+#include "ui/build_files/build_files_view.h"
+#include "ui/explore/explore_view.h"
+#include "ui/look/symbols.h"
+#include "ui/look/ui_texts.h"
+#include "ui/quick_clean/quick_clean_view.h"
+#include "ui/review/review_sheet.h"
+#include "ui/widgets/labels.h"
+#include "ui/window/disk_bar.h"
+#include "ui/window/inspection_overlay.h"
+#include "ui/window/sidebar.h"
+
+namespace orvane {
+MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(parent), models_(models) {
+  setObjectName(QStringLiteral("main"));
+  setWindowTitle(shownText(texts::appName));
+  setMinimumSize(980, 740);
+
+  QMenu* menu = menuBar()->addMenu(shownText(texts::appName));
+  QAction* preferences = menu->addAction(shownText(texts::preferencesItem));
+  preferences->setObjectName(QStringLiteral("preferencesAction"));
+  preferences->setShortcut(QKeySequence::Preferences);
+  connect(preferences, &QAction::triggered, this, &MainWindow::preferencesRequested);
+  QAction* quit = menu->addAction(shownText(texts::quitItem));
+  quit->setShortcut(QKeySequence::Quit);
+  connect(quit, &QAction::triggered, this, &MainWindow::quitRequested);
+
+  QToolBar* toolbar = addToolBar(shownText(texts::folderAccessTool));
+  toolbar->setObjectName(QStringLiteral("toolbar"));
+  toolbar->setMovable(false);
+  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  auto* spacer = new QWidget(toolbar);
+  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  toolbar->addWidget(spacer);
+  movedAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::undo), shownText(texts::recentlyMoved));
+  movedAction_->setToolTip(shownText(texts::recentlyMovedHelp));
+  connect(movedAction_, &QAction::triggered, this, &MainWindow::showMovedSheet);
+  accessAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessTool));
+  accessAction_->setToolTip(shownText(texts::folderAccessToolHelp));
+  connect(accessAction_, &QAction::triggered, this, &MainWindow::showAccessSheet);
+
+  auto* central = new QWidget(this);
+  auto* centralLayout = new QHBoxLayout(central);
+  centralLayout->setContentsMargins(0, 0, 0, 0);
+  row_ = new QWidget(central);
+  auto* rowLayout = new QHBoxLayout(row_);
+  rowLayout->setContentsMargins(0, 0, 0, 0);
+  rowLayout->setSpacing(0);
+  sidebar_ = new Sidebar(row_);
+  rowLayout->addWidget(sidebar_);
+  rowLayout->addWidget(makeLine(QFrame::VLine, row_));
+  rowLayout->addWidget(buildDetail(), 1);
+  centralLayout->addWidget(row_);
+  setCentralWidget(central);
+  // Over the row, not inside it: the row is disabled while busy, the overlay's button is not.
+  overlay_ = new InspectionOverlay(models_.cleanup, central);
+
+  connect(sidebar_, &Sidebar::tabChosen, this, &MainWindow::setTab);
+  connect(sidebar_, &Sidebar::accessRequested, this, &MainWindow::showAccessSheet);
+  connect(&models_.cleanup, &CleanupCoordinator::busyChanged, this, [this](bool busy) { row_->setEnabled(!busy); });
+  connect(&models_.cleanup, &CleanupCoordinator::planChanged, this, &MainWindow::followPlan);
+  connect(&models_.access, &Access::rootsChanged, this, &MainWindow::scheduleCardUpdate);
+  connect(&models_.state, &AppState::drivesChanged, this, &MainWindow::scheduleCardUpdate);
+
+  row_->setEnabled(!models_.cleanup.busy());
+  setTab(1);
+  updateCard();
+  followPlan();
+}
+
+MainWindow::~MainWindow() {
+  // A sheet still open goes with its window; it must not cancel on the way out.
+  if (sheet_) sheet_->planGone();
+}
+
+QWidget* MainWindow::buildDetail() {
+  auto* detail = new QWidget(row_);
+  auto* column = new QVBoxLayout(detail);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+
+  auto* header = new QVBoxLayout;
+  header->setContentsMargins(22, 22, 22, 22);
+  header->setSpacing(6);
+  headerTitle_ = makeLabel(QString(), style::Font::title2, detail);
+  headerSubtitle_ = makeLabel(QString(), style::Font::callout, detail, Tone::secondary);
+  header->addWidget(headerTitle_);
+  header->addWidget(headerSubtitle_);
+  column->addLayout(header);
+
+  diskBar_ = new DiskBar(models_.state, models_.builds, [this] { showTrashAlert(); }, detail);
+  auto* barMargin = new QVBoxLayout;
+  barMargin->setContentsMargins(20, 0, 20, 16);
+  barMargin->addWidget(diskBar_);
+  column->addLayout(barMargin);
+
+  card_ = new AccessCard(models_.access, [this] { notNow(); }, detail);
+  auto* cardMargin = new QVBoxLayout;
+  cardMargin->setContentsMargins(20, 0, 20, 16);
+  cardMargin->addWidget(card_);
+  column->addLayout(cardMargin);
+  column->addWidget(makeLine(QFrame::HLine, detail));
+
+  stack_ = new QStackedWidget(detail);
+  quickClean_ = new QuickCleanView(
+      models_.state, models_.access, [this] { showTrashAlert(); },
+      [this](std::vector<MovedItem> items) { confirmPutBack(std::move(items), true, this); }, stack_);
+  stack_->addWidget(quickClean_);
+  buildFiles_ = new BuildFilesView(models_, [this] { showTrashAlert(); }, stack_);
+  stack_->addWidget(buildFiles_);
+  explore_ = new ExploreView(models_, stack_);
+  stack_->addWidget(explore_);
+  column->addWidget(stack_, 1);
+  return detail;
+}
+
+void MainWindow::setTab(int tab) {
+  // Anything but 0 and 1 shows Explore.
+  tab_ = tab == 0 || tab == 1 ? tab : 2;
+  sidebar_->setTab(tab_);
+  headerTitle_->setText(shownText(texts::tabs[tab_].headerTitle));
+  headerSubtitle_->setText(shownText(texts::tabs[tab_].headerSubtitle));
+  stack_->setCurrentIndex(tab_);
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (!event->spontaneous()) models_.state.refresh();
+}
+
+void MainWindow::followPlan() {
+  const auto& plan = models_.cleanup.plan();
+  if (sheet_ && (!plan || plan->id != sheet_->planID())) {
+    ReviewSheet* old = sheet_;
+    sheet_ = nullptr;
+    old->planGone();
+    old->deleteLater();
+  }
+  if (!plan || sheet_) return;
+  auto reveal = [this](const std::string& path) { models_.workspace.revealInFileViewer(path); };
+  sheet_ = new ReviewSheet(*plan, models_.cleanup, reveal, this);
+  connect(sheet_, &QDialog::finished, sheet_, &QObject::deleteLater);
+  sheet_->open();
+}
+
+void MainWindow::showTrashAlert() {
+  if (trashAlert_) return;
+  trashAlert_ = new QMessageBox(QMessageBox::Information, shownText(texts::trashAlertTitle),
+                                shownText(texts::trashAlertMessage), QMessageBox::NoButton, this);
+  trashAlert_->setObjectName(QStringLiteral("trashAlert"));
+  trashAlert_->setText(shownText(texts::trashAlertTitle));
+  trashAlert_->setInformativeText(shownText(texts::trashAlertMessage));
+  QPushButton* show = trashAlert_->addButton(shownText(texts::showTrash), QMessageBox::ActionRole);
+  QPushButton* ok = trashAlert_->addButton(shownText(texts::ok), QMessageBox::RejectRole);
+  trashAlert_->setEscapeButton(ok);
+  trashAlert_->setDefaultButton(ok);
+  trashAlert_->setAttribute(Qt::WA_DeleteOnClose);
+  connect(show, &QPushButton::clicked, this, [this] { openTrash(models_.workspace); });
+  trashAlert_->setWindowModality(Qt::WindowModal);
+  trashAlert_->open();
+}
+
+void MainWindow::showAccessSheet() {
+  if (accessSheet_) {
+    accessSheet_->raise();
+    return;
+  }
+  accessSheet_ = new AccessSheet(models_.state, models_.access, this);
+  accessSheet_->setAttribute(Qt::WA_DeleteOnClose);
+  accessSheet_->open();
+}
+
+void MainWindow::showMovedSheet() {
+  if (movedSheet_) {
+    movedSheet_->raise();
+    return;
+  }
+  movedSheet_ = new MovedSheet(
+      models_.state, models_.cleanup,
+      [this](MovedItem item) { confirmPutBack({std::move(item)}, false, movedSheet_); }, this);
+  movedSheet_->setAttribute(Qt::WA_DeleteOnClose);
+  movedSheet_->open();
+}
+
+void MainWindow::confirmPutBack(std::vector<MovedItem> items, bool ofLastResult, QWidget* over) {
+  if (items.empty() || putBackQuestion_ || models_.cleanup.busy()) return;
+  putBackQuestion_ = new QMessageBox(QMessageBox::Question, shownText(texts::putBackConfirm),
+                                     shownText(texts::putBackQuestion(items.size())), QMessageBox::NoButton,
+                                     over ? over : this);
+  putBackQuestion_->setObjectName(QStringLiteral("putBackQuestion"));
+  putBackQuestion_->setInformativeText(shownText(texts::putBackExplanation));
+  QPushButton* yes = putBackQuestion_->addButton(shownText(texts::putBackConfirm), QMessageBox::AcceptRole);
+  QPushButton* no = putBackQuestion_->addButton(shownText(texts::cancel), QMessageBox::RejectRole);
+  putBackQuestion_->setEscapeButton(no);
+  putBackQuestion_->setDefaultButton(yes);
+  putBackQuestion_->setAttribute(Qt::WA_DeleteOnClose);
+  // The items as recorded when the question was asked; the coordinator refuses while busy.
+  connect(yes, &QPushButton::clicked, this, [this, items = std::move(items), ofLastResult] {
+    models_.state.putBack(items, ofLastResult);
+  });
+  putBackQuestion_->setWindowModality(Qt::WindowModal);
+  putBackQuestion_->open();
+}
+
+void MainWindow::notNow() {
+  const auto stored = models_.settings.readString(kDismissedDrivesKey).value_or("");
+  const auto missing = missingDrives(models_.state.drives(), dismissedDrives(stored));
+  models_.settings.writeString(kDismissedDrivesKey, withDismissed(stored, missing));
+  updateCard();
+}
+
+void MainWindow::scheduleCardUpdate() {
+  // Grants can change from inside one of the card's own buttons; the card is rebuilt after.
+  if (cardUpdateQueued_) return;
+  cardUpdateQueued_ = true;
+  QTimer::singleShot(0, this, [this] {
+    cardUpdateQueued_ = false;
+    updateCard();
+  });
+}
+
+void MainWindow::updateCard() {
+  const bool needsHome = models_.access.roots().empty();
+  const auto stored = models_.settings.readString(kDismissedDrivesKey).value_or("");
+  card_->show(needsHome, missingDrives(models_.state.drives(), dismissedDrives(stored)));
+}
+
+}  // namespace orvane

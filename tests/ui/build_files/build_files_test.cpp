@@ -1,0 +1,316 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cleanup/action_log_reader.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "platform/file_uri.h"
+#include "support/build_fixtures.h"
+#include "support/ui_fixture.h"
+#include "ui/build_files/build_files_view.h"
+#include "ui/build_files/finding_delegate.h"
+#include "ui/build_files/findings_model.h"
+#include "ui/build_files/location_chip.h"
+#include "ui/review/review_sheet.h"
+#include "ui/widgets/drops.h"
+#include "ui/widgets/row_list_view.h"
+#include "ui/window/main_window.h"
+#include "ui/window/result_banner.h"
+
+namespace orvane {
+namespace {
+
+using test::drainEvents;
+using test::waitUntil;
+
+// Sends a drop of `payload` (text/uri-list bytes) onto a widget, as the window system would.
+void drop(QWidget* target, const QByteArray& payload) {
+  UriListMimeData data(payload);
+  const QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &enter);
+  QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(target, &dropped);
+}
+
+class BuildFilesTest : public ::testing::Test {
+ protected:
+  BuildFilesView& view() { return *fixture.window->buildFiles(); }
+
+  // Three findings, largest first: a node_modules holding version-control data (blocked),
+  // a JavaScript project's node_modules and a Rust project's target.
+  void scanThreeProjects() {
+    blocked_ = test::javaScriptProject(fixture.tree, "locked", 3'000'000);
+    fixture.tree.file("locked/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
+    site_ = test::javaScriptProject(fixture.tree, "site", 2'000'000);
+    fixture.tree.file("rust/Cargo.toml", "");
+    rust_ = fixture.tree.file("rust/target/debug/app", std::string(1'500'000, 'x'));
+    rust_ = fixture.tree.path("rust/target");
+    fixture.settings.lists[BuildState::kLocationsKey] = {fixture.tree.root()};
+    fixture.openWindow();
+    fixture.builds->scan();
+    ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
+    drainEvents();
+    ASSERT_EQ(fixture.builds->findings().size(), 3u);
+  }
+
+  // The finding's folder name ("locked", "site", "rust") of an id.
+  std::string projectOf(const QByteArray& id) {
+    const Uuid wanted = idFromBytes(id);
+    for (const auto& finding : fixture.builds->findings())
+      if (finding.id == wanted) return std::string(lastComponent(parentPath(finding.url)));
+    return "?";
+  }
+  std::set<std::string> projects(const std::set<Uuid>& ids) {
+    std::set<std::string> names;
+    for (const auto& id : ids) names.insert(projectOf(idBytes(id)));
+    return names;
+  }
+  std::vector<std::string> visible() {
+    std::vector<std::string> names;
+    for (const auto& id : view().visibleIds()) names.push_back(projectOf(id));
+    return names;
+  }
+  QPoint centreOf(const std::string& url, FindingDelegate::Part part) {
+    RowListView* list = view().list();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      if (idFromBytes(index.data(FindingsModel::IdRole).toByteArray()) != idOf(url)) continue;
+      const QRect rect = list->visualRect(index);
+      return part == FindingDelegate::check ? view().delegate()->checkRect(rect).center()
+                                            : view().delegate()->revealRect(rect).center();
+    }
+    ADD_FAILURE() << "no row for " << url;
+    return {};
+  }
+  Uuid idOf(const std::string& url) {
+    for (const auto& finding : fixture.builds->findings())
+      if (finding.url == url) return finding.id;
+    return {};
+  }
+
+  std::string blocked_, site_, rust_;
+  test::UiFixture fixture{"builds"};
+};
+
+TEST_F(BuildFilesTest, SearchAndFilterDecideTheRowsAndWhatSelectVisibleReviewableSelects) {
+  scanThreeProjects();
+  ASSERT_EQ(visible(), (std::vector<std::string>{"locked", "site", "rust"}));
+  struct Case {
+    const char* search;
+    int filter;
+    std::vector<std::string> rows;
+    std::set<std::string> selects;
+  } cases[] = {
+      {"", 0, {"locked", "site", "rust"}, {"site", "rust"}},
+      {"", 1, {"site", "rust"}, {"site", "rust"}},
+      {"", 2, {"locked"}, {}},
+      {"RUST/", 0, {"rust"}, {"rust"}},
+      {"node_MODULES", 0, {"locked", "site"}, {"site"}},
+      {"Rust build output", 0, {"rust"}, {"rust"}},  // the kind is searched too
+      {"site", 2, {}, {}},
+      {"no such thing", 0, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.search) + " / " + std::to_string(c.filter));
+    view().searchField()->setText(QString::fromUtf8(c.search));
+    view().filterButton(c.filter)->click();
+    drainEvents();
+    EXPECT_EQ(visible(), c.rows);
+    EXPECT_EQ(!view().noMatchLabel()->isHidden(), c.rows.empty());
+    // The selection is replaced, not added to.
+    fixture.builds->setSelected({idOf(rust_), idOf(site_)});
+    ASSERT_TRUE(view().selectVisibleButton()->isVisible());
+    view().selectVisibleButton()->click();
+    EXPECT_EQ(projects(fixture.builds->selected()), c.selects);
+  }
+  view().selectNoneButton()->click();
+  EXPECT_TRUE(fixture.builds->selected().empty());
+}
+
+TEST_F(BuildFilesTest, TheReviewButtonFollowsItsFourRules) {
+  struct Case {
+    bool scanning, working;
+    std::size_t selected;
+    std::int64_t bytes;
+    bool enabled;
+  } cases[] = {
+      {false, false, 2, 5'000'000, true}, {true, false, 2, 5'000'000, false}, {false, true, 2, 5'000'000, false},
+      {false, false, 0, 0, false},        {false, false, 1, 0, false},        {false, false, 1, 1, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(reviewButtonEnabled(c.scanning, c.working, c.selected, c.bytes), c.enabled)
+        << c.scanning << c.working << c.selected << ' ' << c.bytes;
+
+  scanThreeProjects();
+  QPushButton* review = view().reviewButton();
+  EXPECT_EQ(review->text(), QString::fromUtf8("Review 0 selected\u2026"));
+  EXPECT_FALSE(review->isEnabled());
+  fixture.builds->setSelected({idOf(site_), idOf(rust_)});
+  EXPECT_EQ(review->text(), QString::fromUtf8("Review 2 selected\u2026"));
+  EXPECT_TRUE(review->isEnabled());
+  fixture.builds->setSelected({idOf(site_)});
+  fixture.builds->scan();
+  EXPECT_FALSE(review->isEnabled()) << "while scanning";
+  EXPECT_TRUE(view().progressRow()->isVisible());
+  EXPECT_FALSE(view().selectVisibleButton()->isVisible());
+  ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
+}
+
+TEST_F(BuildFilesTest, EmptyStatesBeforeAndAfterAScan) {
+  fixture.openWindow();
+  for (auto location : fixture.builds->locations()) fixture.builds->removeLocation(location);
+  drainEvents();
+  EXPECT_TRUE(view().showsEmptyState());
+  EXPECT_EQ(view().emptyTitle()->text(), "Start with a project folder");
+  EXPECT_FALSE(view().findButton()->isEnabled());
+
+  const std::string empty = fixture.tree.folder("nothing-here");
+  fixture.builds->addLocation(empty);
+  EXPECT_TRUE(view().findButton()->isEnabled());
+  view().findButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
+  drainEvents();
+  EXPECT_TRUE(view().showsEmptyState());
+  EXPECT_EQ(view().emptyTitle()->text(), "No matching build folders found");
+  EXPECT_FALSE(view().selectVisibleButton()->isVisible()) << "no findings, no selection buttons";
+}
+
+TEST_F(BuildFilesTest, ChipsShowFreeSpaceOrNotConnectedAndRemoveTheirLocation) {
+  const std::string here = fixture.tree.folder("projects");
+  const std::string gone = fixture.tree.folder("unplugged");
+  fixture.volumes.capacities[here] = {42'000'000'000, 100'000'000'000, std::nullopt};
+  fixture.settings.lists[BuildState::kLocationsKey] = {here, gone, fixture.tree.root()};
+  std::filesystem::remove(gone);
+  fixture.openWindow();
+  auto chipFor = [&](const std::string& location) -> LocationChip* {
+    for (LocationChip* chip : view().chips())
+      if (chip->location() == location) return chip;
+    return nullptr;
+  };
+  ASSERT_TRUE(waitUntil([&] { return chipFor(gone) && chipFor(gone)->freeLabel()->text() == "not connected"; }));
+  EXPECT_EQ(chipFor(here)->nameLabel()->text(), "projects");
+  EXPECT_EQ(chipFor(here)->freeLabel()->text(), "42 GB free");
+  // A folder whose drive cannot say how much is free.
+  EXPECT_EQ(chipFor(fixture.tree.root())->freeLabel()->text(), "Zero KB free");
+  EXPECT_EQ(chipFreeText(std::nullopt), QString::fromUtf8("\u2026 free"));
+
+  ASSERT_TRUE(chipFor(gone)->removeButton()->isVisible());
+  chipFor(gone)->removeButton()->click();
+  drainEvents();
+  EXPECT_EQ(fixture.builds->locations(), (std::vector<std::string>{here, fixture.tree.root()}));
+  EXPECT_EQ(chipFor(gone), nullptr);
+}
+
+TEST_F(BuildFilesTest, DroppedFoldersBecomeLocationsAndFilesAddNothing) {
+  fixture.openWindow();
+  for (auto location : fixture.builds->locations()) fixture.builds->removeLocation(location);
+  const std::string folder = fixture.tree.folder("work");
+  const std::string file = fixture.tree.file("notes.txt", "x");
+  test::FixtureTree outside("outside", test::testRoot());
+  struct Case {
+    QByteArray payload;
+    std::vector<std::string> locations;
+  } cases[] = {
+      {QByteArray::fromStdString(fileUri(file)) + "\r\n", {}},
+      {"https://example.com/work\r\nfile:relative\r\n", {}},
+      {QByteArray::fromStdString(fileUri(folder)) + "\r\n", {folder}},
+      // Outside every grant: the drop itself grants it.
+      {"# comment\r\n" + QByteArray::fromStdString(fileUri(outside.root())) + "\n", {folder, outside.root()}},
+  };
+  for (const auto& c : cases) {
+    drop(&view(), c.payload);
+    drainEvents();
+    // A new grant also brings back the default locations; only the dropped ones matter here.
+    std::vector<std::string> dropped;
+    for (const auto& location : fixture.builds->locations())
+      if (location == file || location == folder || location == outside.root()) dropped.push_back(location);
+    EXPECT_EQ(dropped, c.locations) << c.payload.toStdString();
+    EXPECT_FALSE(view().dropHover());
+  }
+  EXPECT_TRUE(GrantedPaths::shared().contains(outside.root()));
+}
+
+TEST_F(BuildFilesTest, IssuesShowTheirCountAndListOnRequest) {
+  const std::string gone = fixture.tree.folder("gone");
+  fixture.settings.lists[BuildState::kLocationsKey] = {gone, fixture.tree.root()};
+  std::filesystem::remove(gone);
+  fixture.openWindow();
+  EXPECT_FALSE(view().issuesLabel()->isVisible());
+  fixture.builds->scan();
+  ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
+  drainEvents();
+  EXPECT_TRUE(view().issuesLabel()->isVisible());
+  EXPECT_EQ(view().issuesLabel()->text(),
+            "Search incomplete in 1 locations. Available results still require a complete cleanup review.");
+  EXPECT_FALSE(view().issuesList()->isVisible());
+  view().issuesToggle()->click();
+  EXPECT_TRUE(view().issuesList()->isVisible());
+  EXPECT_EQ(view().issuesList()->toPlainText().toStdString(), fixture.builds->scanIssues()[0]);
+}
+
+TEST_F(BuildFilesTest, ACheckBoxTicksThePressedFindingEvenWhenRowsMoveBeforeTheRelease) {
+  scanThreeProjects();
+  QWidget* viewport = view().list()->viewport();
+  const QPoint siteBox = centreOf(site_, FindingDelegate::check);
+  QTest::mousePress(viewport, Qt::LeftButton, {}, siteBox);
+  // The blocked row above goes away: the Rust row now lies under the pointer.
+  view().filterButton(1)->click();
+  drainEvents();
+  ASSERT_EQ(projectOf(view().list()->idAt(siteBox)), "rust");
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, siteBox);
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"site"}));
+
+  // A blocked finding's box does nothing.
+  view().filterButton(0)->click();
+  drainEvents();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(blocked_, FindingDelegate::check));
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"site"}));
+  // Space on the current row toggles it too.
+  view().list()->setFocus();
+  view().list()->setCurrentIndex(view().list()->model()->index(2, 0));
+  QTest::keyClick(view().list(), Qt::Key_Space);
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"site", "rust"}));
+
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, centreOf(rust_, FindingDelegate::reveal));
+  EXPECT_EQ(fixture.workspace.revealed, (std::vector<std::string>{rust_}));
+}
+
+TEST_F(BuildFilesTest, AFullReviewMovesTheTickedFindingToTheTrashAndLogsIt) {
+  scanThreeProjects();
+  QTest::mouseClick(view().list()->viewport(), Qt::LeftButton, {}, centreOf(site_, FindingDelegate::check));
+  ASSERT_TRUE(view().reviewButton()->isEnabled());
+  view().reviewButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return fixture.window->reviewSheet() && fixture.window->reviewSheet()->isVisible(); }));
+  ReviewSheet* sheet = fixture.window->reviewSheet();
+  EXPECT_EQ(sheet->moveButton()->text(), "Move 1 to Trash");
+  sheet->acknowledgement()->click();
+  sheet->moveButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return fixture.builds->result().has_value() && !fixture.coordinator.busy(); }));
+  drainEvents();
+  EXPECT_EQ(fixture.builds->result()->moved, 1);
+  EXPECT_FALSE(existence(site_).exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/node_modules").exists);
+  auto records = lastLogRecords(100);
+  ASSERT_TRUE(records);
+  std::vector<std::string> trashed;
+  for (const auto& record : *records)  // the log of this test's tree only
+    if (record.action == "TRASHED" && isInside(record.path, fixture.tree.root())) trashed.push_back(record.path);
+  EXPECT_EQ(trashed, (std::vector<std::string>{site_}));
+  ASSERT_NE(view().resultBanner(), nullptr);
+  EXPECT_TRUE(view().resultBanner()->isVisible());
+  EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "rust"}));
+  EXPECT_TRUE(fixture.builds->selected().empty());
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,196 @@
+#include <QCheckBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "cleanup/action_log_reader.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "quickclean/target_catalogue.h"
+#include "support/ui_fixture.h"
+#include "ui/quick_clean/category_row.h"
+#include "ui/quick_clean/quick_clean_view.h"
+#include "ui/review/review_model.h"
+#include "ui/review/review_sheet.h"
+#include "ui/window/result_banner.h"
+#include "ui/window/running_banner.h"
+
+namespace orvane {
+namespace {
+
+using test::drainEvents;
+using test::waitUntil;
+
+class QuickCleanTest : public ::testing::Test {
+ protected:
+  QuickCleanView& view() {
+    MainWindow& window = fixture.window ? *fixture.window : fixture.openWindow();
+    window.setTab(0);
+    return *window.quickClean();
+  }
+  bool measured() {
+    return waitUntil([&] { return fixture.state->targetSizes().size() == TargetCatalogue::all().size(); });
+  }
+  test::UiFixture fixture{"quick"};
+};
+
+TEST(CategoryRules, SizeTexts) {
+  struct Case {
+    std::optional<std::int64_t> size;
+    const char* text;
+  } cases[] = {{std::nullopt, "Measuring\u2026"}, {0, "Zero KB"}, {-1, "Incomplete"}, {1'500'000, "1.5 MB"}};
+  for (const auto& c : cases) EXPECT_EQ(categorySizeText(c.size), c.text);
+}
+
+TEST_F(QuickCleanTest, BoxesFollowTheGrantsButTheSelectionKeepsWhatWasTicked) {
+  QuickCleanView& shown = view();
+  for (CategoryRow* row : shown.rows()) {
+    EXPECT_FALSE(row->checkBox()->isEnabled()) << row->id() << ": nothing under the home folder is granted";
+    EXPECT_EQ(row->captionLabel()->text(), isOwnerManaged(row->id()) ? "Manual review" : "Estimate");
+  }
+  fixture.access.add(homeFolder());
+  drainEvents();
+  for (CategoryRow* row : shown.rows())
+    EXPECT_EQ(row->checkBox()->isEnabled(), !isOwnerManaged(row->id())) << row->id();
+  EXPECT_EQ(shown.row("derived")->checkBox()->accessibleName(), "Select Xcode build files");
+
+  EXPECT_EQ(shown.countLabel()->text(), "0 categories selected");
+  EXPECT_FALSE(shown.clearButton()->isEnabled());
+  EXPECT_FALSE(shown.reviewButton()->isEnabled());
+  QTest::mouseClick(shown.row("toolcache")->checkBox(), Qt::LeftButton);
+  shown.row("thumbnails")->checkBox()->setFocus();
+  QTest::keyClick(shown.row("thumbnails")->checkBox(), Qt::Key_Space);
+  EXPECT_EQ(fixture.state->selected(), (std::set<std::string>{"thumbnails", "toolcache"}));
+  EXPECT_EQ(shown.countLabel()->text(), "2 categories selected");
+
+  // Access taken away: the boxes are disabled, the ids stay selected and still count.
+  fixture.access.remove(homeFolder());
+  drainEvents();
+  EXPECT_FALSE(shown.row("toolcache")->checkBox()->isEnabled());
+  EXPECT_TRUE(shown.row("toolcache")->checkBox()->isChecked());
+  EXPECT_EQ(shown.countLabel()->text(), "2 categories selected");
+  EXPECT_TRUE(shown.reviewButton()->isEnabled());
+  shown.clearButton()->click();
+  EXPECT_TRUE(fixture.state->selected().empty());
+  EXPECT_FALSE(shown.row("toolcache")->checkBox()->isChecked());
+}
+
+TEST_F(QuickCleanTest, RowsShowSizesIssuesAndTheOwnerGroupStartsCollapsed) {
+  QuickCleanView& shown = view();
+  EXPECT_FALSE(shown.otherToggle()->isChecked());
+  EXPECT_TRUE(shown.otherGroup()->isHidden());
+  ASSERT_TRUE(measured());
+  drainEvents();
+  // Nothing is granted under the home folder: every category has its issue and a size cell.
+  for (CategoryRow* row : shown.rows()) {
+    EXPECT_TRUE(row->issueShown()) << row->id();
+    EXPECT_EQ(row->issueLabel()->text(), "Folder access required") << row->id();
+    EXPECT_EQ(row->sizeLabel()->text().toStdString(), categorySizeText(fixture.state->targetSizes().at(row->id())));
+  }
+  shown.otherToggle()->click();
+  EXPECT_FALSE(shown.otherGroup()->isHidden());
+  // A new window starts collapsed again.
+  fixture.openWindow();
+  EXPECT_TRUE(view().otherGroup()->isHidden());
+}
+
+TEST_F(QuickCleanTest, CategoriesThisMachineCannotHaveHaveNoRowUntilTheirFolderAppears) {
+  fixture.access.add(homeFolder());
+  QuickCleanView& shown = view();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  const auto& hidden = fixture.state->hiddenTargets();
+  ASSERT_TRUE(hidden.contains("derived"));
+  ASSERT_TRUE(hidden.contains("sims")) << "one of the owner-managed group too";
+  shown.otherToggle()->click();
+  for (CategoryRow* row : shown.rows()) EXPECT_EQ(row->isVisible(), !hidden.contains(row->id())) << row->id();
+  EXPECT_TRUE(shown.otherToggle()->isVisible()) << "the group still has rows to show";
+  auto separatorsShown = [&shown] {
+    int count = 0;
+    for (QFrame* line : shown.findChildren<QFrame*>())
+      count += line->frameShape() == QFrame::HLine && line->parentWidget() != &shown && line->isVisible();
+    return count;
+  };
+  const int separatorsBefore = separatorsShown();
+
+  // The folder appears: the next measurement lists the category, with its separator line.
+  const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData";
+  ASSERT_TRUE(createFolders(derived));
+  fixture.state->measureTargets();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_TRUE(shown.row("derived")->isVisible());
+  EXPECT_FALSE(shown.row("devsupport")->isVisible());
+  EXPECT_FALSE(shown.row("sims")->isVisible());
+  EXPECT_EQ(separatorsShown(), separatorsBefore + 1) << "the row comes with its separator line";
+
+  std::filesystem::remove_all(homeFolder() + "/Library");
+  fixture.state->measureTargets();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_FALSE(shown.row("derived")->isVisible());
+  EXPECT_EQ(separatorsShown(), separatorsBefore);
+}
+
+TEST_F(QuickCleanTest, TheRunningBannerFollowsTheRunningApps) {
+  QuickCleanView& shown = view();
+  EXPECT_TRUE(shown.runningBanner()->isHidden());
+  fixture.apps.apps = {{"com.apple.dt.Xcode", "Xcode"}, {"com.apple.iphonesimulator", "Simulator"}};
+  fixture.refreshDrives();
+  drainEvents();
+  EXPECT_FALSE(shown.runningBanner()->isHidden());
+  EXPECT_TRUE(shown.runningBanner()->text().startsWith("Xcode, Simulator are open. Close them before cleanup."));
+  fixture.apps.apps.clear();
+  fixture.refreshDrives();
+  drainEvents();
+  EXPECT_TRUE(shown.runningBanner()->isHidden());
+}
+
+TEST_F(QuickCleanTest, FromATickToTheResultBannerWithTheLogAndTheTrash) {
+  fixture.access.add(homeFolder());
+  const std::string cached = homeFolder() + "/Library/Developer/Xcode/DerivedData/App-abc";
+  ASSERT_TRUE(createFolders(cached));
+  ASSERT_TRUE(writeAtomically(cached + "/blob", std::string(10'000, 'x')));
+  QuickCleanView& shown = view();
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_NE(shown.row("derived")->sizeLabel()->text(), "Zero KB");
+
+  QTest::mouseClick(shown.row("derived")->checkBox(), Qt::LeftButton);
+  QTest::mouseClick(shown.reviewButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return fixture.window->reviewSheet() != nullptr; }));
+  ReviewSheet* sheet = fixture.window->reviewSheet();
+  EXPECT_EQ(sheet->model().selected(), std::set<std::string>{cached});
+  sheet->acknowledgement()->click();
+  QTest::mouseClick(sheet->moveButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitUntil([&] { return shown.resultBanner() != nullptr; }));
+  EXPECT_EQ(fixture.state->lastResult()->moved, 1);
+  EXPECT_TRUE(shown.resultBanner()->shownTexts().first().startsWith("Moved 1 item"));
+  EXPECT_TRUE(fixture.state->selected().empty());
+  EXPECT_EQ(shown.countLabel()->text(), "0 categories selected");
+
+  EXPECT_FALSE(existence(cached).exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/App-abc/blob").exists);
+  auto records = lastLogRecords(10);
+  ASSERT_TRUE(records);
+  std::vector<std::string> actions;
+  for (const auto& record : *records)
+    if (record.path == cached) actions.push_back(record.action);
+  EXPECT_EQ(actions, (std::vector<std::string>{"MOVE_INTENT", "TRASHED"}));
+
+  // The banner's question opens the Trash explanation; "Show Trash" asks the workspace.
+  shown.resultBanner()->emptyButton()->click();
+  ASSERT_NE(fixture.window->trashAlert(), nullptr);
+  EXPECT_EQ(fixture.window->trashAlert()->text(), "Emptying the Trash");
+  QTest::keyClick(fixture.window->trashAlert(), Qt::Key_Escape);
+  drainEvents();
+  EXPECT_EQ(fixture.window->trashAlert(), nullptr);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,226 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "cleanup/action_log_reader.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/ui_fixture.h"
+#include "ui/review/review_delegate.h"
+#include "ui/review/review_model.h"
+#include "ui/review/review_sheet.h"
+
+namespace orvane {
+namespace {
+
+using test::waitUntil;
+
+class ReviewSheetTest : public ::testing::Test {
+ protected:
+  // Three folders that pass and two paths that do not exist.
+  std::vector<std::string> fiveRequests() {
+    std::vector<std::string> urls;
+    for (const char* name : {"a", "b", "c"}) {
+      fixture.tree.file(std::string(name) + "/data", std::string(1000, 'x'));
+      urls.push_back(fixture.tree.path(name));
+    }
+    urls.push_back(fixture.tree.path("gone1"));
+    urls.push_back(fixture.tree.path("gone2"));
+    return urls;
+  }
+
+  ReviewSheet& review(const std::vector<std::string>& urls) {
+    if (!fixture.window) fixture.openWindow();
+    fixture.state->reviewExplore(urls);
+    EXPECT_TRUE(waitUntil([&] { return sheet() && sheet()->isVisible(); }));
+    return *sheet();
+  }
+  ReviewSheet* sheet() const { return fixture.window->reviewSheet(); }
+
+  // The row of an item by its path bytes, and a click on its include box.
+  QModelIndex rowOf(ReviewSheet& shown, const std::string& path) {
+    ReviewModel& model = shown.model();
+    for (int row = 0; row < model.rowCount(); ++row)
+      if (model.index(row).data(ReviewModel::KeyRole).toByteArray().toStdString() == path) return model.index(row);
+    return {};
+  }
+  void clickInclude(ReviewSheet& shown, const std::string& path) {
+    QListView* list = shown.list();
+    const QRect row = list->visualRect(rowOf(shown, path));
+    auto* delegate = static_cast<ReviewDelegate*>(list->itemDelegate());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, delegate->checkRect(row).center());
+  }
+
+  bool finished() {
+    return waitUntil([&] { return fixture.state->lastResult().has_value() && !fixture.coordinator.busy(); });
+  }
+  std::vector<LogRecord> records(std::string_view action) {
+    std::vector<LogRecord> found;
+    auto all = lastLogRecords(1000);
+    if (all)
+      for (const auto& record : *all)  // this test's tree only: one process may run every test
+        if (record.action == action && isInside(record.path, fixture.tree.root())) found.push_back(record);
+    return found;
+  }
+
+  test::UiFixture fixture{"sheet"};
+};
+
+TEST_F(ReviewSheetTest, OpensWithEveryItemIncludedAndMovesNothingUntilAcknowledged) {
+  ReviewSheet& shown = review(fiveRequests());
+  EXPECT_TRUE(shown.windowModality() == Qt::WindowModal);
+  EXPECT_EQ(shown.countsLabel()->text(), QString::fromUtf8("3 passed the current checks \u00B7 2 blocked"));
+  EXPECT_EQ(shown.model().selected().size(), 3u);
+  EXPECT_FALSE(shown.acknowledgement()->isChecked());
+  EXPECT_FALSE(shown.moveButton()->isEnabled());
+  EXPECT_FALSE(shown.moveButton()->isDefault() || shown.moveButton()->autoDefault());
+  EXPECT_EQ(shown.moveButton()->text(), "Move 3 to Trash");
+  EXPECT_EQ(shown.model().index(1).data(Qt::AccessibleTextRole).toString(), "Include a");
+  EXPECT_EQ(shown.model().index(1).data(Qt::AccessibleDescriptionRole).toString(), "Show a in File Manager");
+
+  shown.acknowledgement()->click();
+  EXPECT_TRUE(shown.moveButton()->isEnabled());
+  for (const char* name : {"a", "b", "c"}) clickInclude(shown, fixture.tree.path(name));
+  EXPECT_TRUE(shown.model().selected().empty());
+  EXPECT_FALSE(shown.moveButton()->isEnabled());
+  EXPECT_EQ(shown.selectionLabel()->text(), QString::fromUtf8("0 selected \u00B7 Zero KB logical size"));
+
+  // Space on the current row includes it again.
+  shown.list()->setCurrentIndex(rowOf(shown, fixture.tree.path("b")));
+  QTest::keyClick(shown.list(), Qt::Key_Space);
+  EXPECT_EQ(shown.model().selected(), std::set<std::string>{fixture.tree.path("b")});
+  EXPECT_TRUE(shown.moveButton()->isEnabled());
+
+  // The folder button shows that row's own path.
+  const QRect row = shown.list()->visualRect(rowOf(shown, fixture.tree.path("c")));
+  auto* delegate = static_cast<ReviewDelegate*>(shown.list()->itemDelegate());
+  QTest::mouseClick(shown.list()->viewport(), Qt::LeftButton, {}, delegate->folderRect(row).center());
+  EXPECT_EQ(fixture.workspace.revealed, std::vector<std::string>{fixture.tree.path("c")});
+}
+
+TEST_F(ReviewSheetTest, ReturnNeverMovesAndEveryWayOfClosingCancelsOnce) {
+  const auto urls = fiveRequests();
+  struct Case {
+    const char* how;
+    std::function<void(ReviewSheet&)> close;
+  } cases[] = {
+      {"Escape", [](ReviewSheet& s) { QTest::keyClick(&s, Qt::Key_Escape); }},
+      {"Cancel", [](ReviewSheet& s) { s.cancelButton()->click(); }},
+      {"window manager", [](ReviewSheet& s) { s.close(); }},
+  };
+  for (const auto& c : cases) {
+    ReviewSheet& shown = review(urls);
+    shown.acknowledgement()->click();
+    for (QWidget* focus : std::initializer_list<QWidget*>{shown.list(), shown.acknowledgement(), shown.moveButton()}) {
+      focus->setFocus();
+      QTest::keyClick(focus, Qt::Key_Return);
+    }
+    EXPECT_TRUE(shown.isVisible()) << c.how;
+    EXPECT_FALSE(fixture.coordinator.executing()) << c.how;
+
+    int planChanges = 0;
+    auto counting = QObject::connect(&fixture.coordinator, &CleanupCoordinator::planChanged, [&] { ++planChanges; });
+    c.close(shown);
+    QObject::disconnect(counting);
+    EXPECT_FALSE(fixture.coordinator.busy()) << c.how;
+    EXPECT_EQ(planChanges, 1) << c.how;
+    test::drainEvents();
+    EXPECT_EQ(sheet(), nullptr) << c.how;
+  }
+  for (const char* name : {"a", "b", "c"}) EXPECT_TRUE(existence(fixture.tree.path(name)).exists);
+  EXPECT_TRUE(records("MOVE_INTENT").empty());
+}
+
+TEST_F(ReviewSheetTest, AClosedSheetNeverCancelsTheNextReviewWhoseSheetStartsFresh) {
+  const auto urls = fiveRequests();
+  ReviewSheet& first = review(urls);
+  first.acknowledgement()->click();
+  clickInclude(first, fixture.tree.path("a"));
+  QTest::keyClick(&first, Qt::Key_Escape);
+  ReviewSheet& second = review(urls);
+  EXPECT_NE(&first, &second);
+  test::drainEvents();
+  EXPECT_TRUE(fixture.coordinator.plan().has_value()) << "the old sheet going away left the new plan alone";
+  EXPECT_EQ(second.model().selected().size(), 3u);
+  EXPECT_FALSE(second.acknowledgement()->isChecked());
+}
+
+TEST_F(ReviewSheetTest, OnlyBlockedPathsOfferNothingToMoveAndEscapeCancels) {
+  ReviewSheet& shown = review({fixture.tree.path("gone1"), fixture.tree.path("gone2")});
+  ReviewModel& model = shown.model();
+  ASSERT_EQ(model.rowCount(), 5);
+  EXPECT_EQ(model.index(0).data().toString(), "Items in this review");
+  EXPECT_EQ(model.index(1).data().toString(), "No items passed inspection. Nothing can be moved.");
+  EXPECT_EQ(model.index(2).data().toString(), QString::fromUtf8("Blocked \u2014 no override"));
+  EXPECT_EQ(model.index(3).data().toString().toStdString(), fixture.tree.path("gone1"));
+  EXPECT_FALSE(model.index(3).data(ReviewModel::DetailRole).toString().isEmpty());
+  shown.acknowledgement()->click();
+  EXPECT_FALSE(shown.moveButton()->isEnabled());
+  QTest::keyClick(&shown, Qt::Key_Escape);
+  EXPECT_FALSE(fixture.coordinator.busy());
+  EXPECT_FALSE(fixture.coordinator.plan().has_value());
+}
+
+TEST_F(ReviewSheetTest, MovingTwoOfThreeHandsOnlyThoseTwoAndADoubleClickMovesEachOnce) {
+  ReviewSheet& shown = review(fiveRequests());
+  clickInclude(shown, fixture.tree.path("b"));
+  shown.acknowledgement()->click();
+  EXPECT_EQ(shown.moveButton()->text(), "Move 2 to Trash");
+  // A double click, as the window system delivers it: two presses and two releases.
+  QPushButton* move = shown.moveButton();
+  QTest::mouseClick(move, Qt::LeftButton);
+  QTest::mouseDClick(move, Qt::LeftButton);
+  QTest::mouseRelease(move, Qt::LeftButton);
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(fixture.state->lastResult()->moved, 2);
+  EXPECT_EQ(fixture.state->lastResult()->skipped.size(), 2u) << "the blocked paths, not the unticked item";
+  EXPECT_FALSE(existence(fixture.tree.path("a")).exists);
+  EXPECT_TRUE(existence(fixture.tree.path("b")).exists);
+  EXPECT_FALSE(existence(fixture.tree.path("c")).exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/a").exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/c").exists);
+  std::multiset<std::string> intents;
+  for (const auto& record : records("MOVE_INTENT")) intents.insert(record.path);
+  EXPECT_EQ(intents, (std::multiset<std::string>{fixture.tree.path("a"), fixture.tree.path("c")}));
+  EXPECT_EQ(sheet(), nullptr);
+}
+
+TEST_F(ReviewSheetTest, NamesThatLieAreShownEscapedAndMovedByteForByte) {
+  struct Case {
+    std::string name;
+    QString shown;
+  } cases[] = {
+      {"bad\xff\xfe", QStringLiteral("bad\\xff\\xfe")},
+      {"two\nlines", QStringLiteral("two\\nlines")},
+      {"evil\u202Etxt.exe", QStringLiteral("evil\\u202etxt.exe")},
+  };
+  std::vector<std::string> urls;
+  for (const auto& c : cases) {
+    fixture.tree.file(c.name + "/data", "x");
+    urls.push_back(fixture.tree.path(c.name));
+  }
+  ReviewSheet& shown = review(urls);
+  for (const auto& c : cases) {
+    const QModelIndex row = rowOf(shown, fixture.tree.path(c.name));
+    ASSERT_TRUE(row.isValid()) << c.shown.toStdString();
+    EXPECT_EQ(row.data(ReviewModel::NameRole).toString(), c.shown);
+    EXPECT_TRUE(row.data(ReviewModel::PathRole).toString().endsWith(QLatin1Char('/') + c.shown));
+  }
+  shown.acknowledgement()->click();
+  shown.moveButton()->click();
+  ASSERT_TRUE(finished());
+  EXPECT_EQ(fixture.state->lastResult()->moved, 3);
+  std::set<std::string> logged;
+  for (const auto& record : records("TRASHED")) logged.insert(record.path);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(existence(trashFolder() + "/files/" + c.name).exists) << c.shown.toStdString();
+    EXPECT_TRUE(logged.contains(fixture.tree.path(c.name))) << c.shown.toStdString();
+  }
+}
+
+}  // namespace
+}  // namespace orvane
