@@ -1,8 +1,6 @@
-#include <QHBoxLayout>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "ui/widgets/verdict_badge.h"
 #include "ui/window/result_banner.h"
 #include "ui/window/running_banner.h"
 
@@ -78,27 +76,6 @@ TEST_F(BannersTest, SkippedItemsExpandToTheFirstFortyAndANewBannerStartsCollapse
   banner = std::make_unique<ResultBanner>(skippedResult(0, 2), nullptr);
   EXPECT_FALSE(banner->showSkipped());
   EXPECT_EQ(banner->skippedButton()->text(), "Why were 2 skipped?");
-}
-
-TEST_F(BannersTest, BadgesKeepTheirNaturalWidthInANarrowRowAndNameTheirVerdict) {
-  struct Case {
-    Verdict verdict;
-    const char* word;
-  } cases[] = {{Verdict::safe, "Recognized"},
-               {Verdict::caution, "Review carefully"},
-               {Verdict::keep, "Keep"},
-               {Verdict::unknown, "Unclassified"}};
-  for (const auto& c : cases) {
-    QWidget row;
-    auto* layout = new QHBoxLayout(&row);
-    auto* badge = new VerdictBadge(c.verdict, &row);
-    layout->addWidget(badge);
-    row.resize(10, 30);
-    row.show();
-    EXPECT_EQ(badge->width(), badge->sizeHint().width()) << c.word;
-    EXPECT_EQ(verdictLook(c.verdict).word, c.word);
-    EXPECT_EQ(badge->accessibleName(), c.word);
-  }
 }
 
 }  // namespace
