@@ -11,9 +11,9 @@
 #include "ui/look/style.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
-#include "ui/quick_clean/category_row.h"
 #include "ui/widgets/path_text.h"
 #include "ui/widgets/row_paint.h"
+#include "ui/widgets/size_text.h"
 #include "ui/widgets/verdict_badge.h"
 
 namespace orvane {
@@ -99,7 +99,7 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect button = revealRect(row);
   symbols::icon(symbols::Symbol::find).paint(painter, button.adjusted(4, 4, -4, -4));
   const QRect size(button.left() - kGap - kSizeWidth, row.top(), kSizeWidth, row.height());
-  paintLine(*painter, size, fonts.size, palette.color(QPalette::Text), shownText(categorySizeText(finding->size)), Qt::ElideLeft,
+  paintLine(*painter, size, fonts.size, palette.color(QPalette::Text), shownText(rowSizeText(finding->size)), Qt::ElideLeft,
             Qt::AlignRight | Qt::AlignVCenter);
   const QSize badge = verdictBadgeSize(finding->verdict, view_->font());
   const QPoint badgeAt(size.left() - kGap - badge.width(), row.top() + (row.height() - badge.height()) / 2);

@@ -8,14 +8,13 @@
 
 #include "cleanup/shown_text.h"
 #include "core/paths.h"
-#include "ui/build_files/findings_model.h"
 #include "ui/explore/entries_model.h"
 #include "ui/look/style.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
-#include "ui/quick_clean/category_row.h"
 #include "ui/widgets/path_text.h"
 #include "ui/widgets/row_paint.h"
+#include "ui/widgets/size_text.h"
 #include "ui/widgets/verdict_badge.h"
 
 namespace orvane {
@@ -104,7 +103,7 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   }
   const QRect size(chevron.left() - kGap - kSizeWidth, row.top(), kSizeWidth, row.height());
   paintLine(*painter, size, style::font(style::Font::body, base, QFont::DemiBold), palette.color(QPalette::Text),
-            shownText(categorySizeText(entry->size)), Qt::ElideLeft, Qt::AlignRight | Qt::AlignVCenter);
+            shownText(rowSizeText(entry->size)), Qt::ElideLeft, Qt::AlignRight | Qt::AlignVCenter);
   const QSize badge = verdictBadgeSize(entry->info.verdict, base);
   const QPoint badgeAt(size.left() - kGap - badge.width(), row.top() + (row.height() - badge.height()) / 2);
   paintVerdictBadge(*painter, badgeAt, entry->info.verdict, base);

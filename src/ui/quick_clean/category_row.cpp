@@ -6,12 +6,12 @@
 #include <QVBoxLayout>
 
 #include "cleanup/shown_text.h"
-#include "core/byte_text.h"
 #include "core/granted_paths.h"
 #include "quickclean/target_catalogue.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/size_text.h"
 
 namespace orvane {
 
@@ -20,12 +20,6 @@ bool categoryTickable(const Target& target) {
   for (const auto& location : TargetCatalogue::locations(target))
     if (GrantedPaths::shared().contains(location)) return true;
   return false;
-}
-
-std::string categorySizeText(std::optional<std::int64_t> size) {
-  if (!size) return std::string(texts::measuring);
-  if (*size < 0) return std::string(texts::incomplete);
-  return byteText(*size);
 }
 
 CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent), id_(target.id) {
@@ -87,7 +81,7 @@ CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent
 
 void CategoryRow::setChecked(bool checked) { check_->setChecked(checked); }
 void CategoryRow::setTickable(bool tickable) { check_->setEnabled(tickable); }
-void CategoryRow::setSize(std::optional<std::int64_t> size) { size_->setText(shownText(categorySizeText(size))); }
+void CategoryRow::setSize(std::optional<std::int64_t> size) { size_->setText(shownText(rowSizeText(size))); }
 
 void CategoryRow::setIssue(const std::optional<std::string>& issue) {
   issue_->setText(issue ? shownText(*issue) : QString());

@@ -17,8 +17,6 @@ namespace orvane {
 
 // A category can be ticked when it is cleaned in bulk and one of its folders is granted.
 bool categoryTickable(const Target& target);
-// "Measuring…" with no size yet, the size, or "Incomplete" for a negative one.
-std::string categorySizeText(std::optional<std::int64_t> size);
 
 class CategoryRow final : public QWidget {
   Q_OBJECT

@@ -17,6 +17,7 @@
 #include "ui/quick_clean/quick_clean_view.h"
 #include "ui/review/review_model.h"
 #include "ui/review/review_sheet.h"
+#include "ui/widgets/size_text.h"
 #include "ui/window/result_banner.h"
 #include "ui/window/running_banner.h"
 
@@ -38,14 +39,6 @@ class QuickCleanTest : public ::testing::Test {
   }
   test::UiFixture fixture{"quick"};
 };
-
-TEST(CategoryRules, SizeTexts) {
-  struct Case {
-    std::optional<std::int64_t> size;
-    const char* text;
-  } cases[] = {{std::nullopt, "Measuring\u2026"}, {0, "Zero KB"}, {-1, "Incomplete"}, {1'500'000, "1.5 MB"}};
-  for (const auto& c : cases) EXPECT_EQ(categorySizeText(c.size), c.text);
-}
 
 TEST_F(QuickCleanTest, BoxesFollowTheGrantsButTheSelectionKeepsWhatWasTicked) {
   QuickCleanView& shown = view();
@@ -90,7 +83,7 @@ TEST_F(QuickCleanTest, RowsShowSizesIssuesAndTheOwnerGroupStartsCollapsed) {
   for (CategoryRow* row : shown.rows()) {
     EXPECT_TRUE(row->issueShown()) << row->id();
     EXPECT_EQ(row->issueLabel()->text(), "Folder access required") << row->id();
-    EXPECT_EQ(row->sizeLabel()->text().toStdString(), categorySizeText(fixture.state->targetSizes().at(row->id())));
+    EXPECT_EQ(row->sizeLabel()->text().toStdString(), rowSizeText(fixture.state->targetSizes().at(row->id())));
   }
   shown.otherToggle()->click();
   EXPECT_FALSE(shown.otherGroup()->isHidden());
