@@ -58,7 +58,8 @@ std::optional<TrashInfo> parseTrashInfo(std::string_view text, std::string_view 
     if (!inGroup) continue;
     if (line.starts_with("Path=") && !sawPath) {
       auto decoded = percentDecoded(line.substr(5));
-      if (!decoded || decoded->empty()) return std::nullopt;
+      // No file name holds a NUL; a path with one would be cut short wherever it is used.
+      if (!decoded || decoded->empty() || decoded->find('\0') != std::string::npos) return std::nullopt;
       info.originalPath = decoded->front() == '/' ? *decoded : appendComponent(topDirectory, *decoded);
       sawPath = true;
     } else if (line.starts_with("DeletionDate=")) {

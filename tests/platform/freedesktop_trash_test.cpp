@@ -219,6 +219,27 @@ TEST(TrashRecord, PathIsAbsoluteInTheHomeTrashAndRelativeBelowATopDirectory) {
   EXPECT_FALSE(parseTrashInfo("[Other]\nPath=/x\n", "/"));
 }
 
+TEST(TrashRecord, ARecordThatNamesNoPlaceIsNotARecord) {
+  using namespace std::string_literals;
+  const struct {
+    std::string text;
+    std::optional<std::string> place;
+  } cases[] = {
+      {"[Trash Info]\r\nPath=/home/ann/a%20b\r\nDeletionDate=2026-12-17T01:22:09\r\n", "/home/ann/a b"},
+      {"[Trash Info]\nPath=/home/ann/first\nPath=/home/ann/second\n", "/home/ann/first"},
+      {"[Other]\nPath=/etc\n[Trash Info]\nPath=/home/ann/x\n", "/home/ann/x"},
+      {"[Trash Info]\nPath=/home/ann/a%00b\n", std::nullopt},
+      {"[Trash Info]\nPath=/home/ann/a\0b\n"s, std::nullopt},
+      {"[Trash Info]\r\nPath=Projects/old%32\x17TraR\0 Info]\n[Trash Info]bui~d\r\nPath=\r\n"s, std::nullopt},
+      {"[Trash Info]\nPath=\n", std::nullopt},
+      {"[Trash Info]\nDeletionDate=2026-12-17T01:22:09\n", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    auto parsed = parseTrashInfo(c.text, "/media/ann/Stick");
+    EXPECT_EQ(parsed ? std::optional(parsed->originalPath) : std::nullopt, c.place) << c.text;
+  }
+}
+
 // The info files of the home trash, by name.
 std::set<std::string> infoNames() {
   std::set<std::string> names;
