@@ -3,9 +3,6 @@
 // `orvane-cli log` gives exactly the last records among the lines that are records, oldest
 // first, and a record read and written again reads back the same.
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -14,7 +11,7 @@
 #include "cleanup/action_log_reader.h"
 #include "core/file_system.h"
 #include "core/paths.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 using namespace orvane;
 using fuzz::require;
@@ -34,15 +31,6 @@ std::vector<LogRecord> recordsOf(std::string_view log) {
   return records;
 }
 
-void writeLog(std::string_view content) {
-  static const bool folder = static_cast<bool>(createFolders(std::string(parentPath(ActionLog::logPath()))));
-  require(folder, "the log's folder can be made");
-  const int fd = ::open(ActionLog::logPath().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  require(fd >= 0, "the log can be written");
-  require(::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()), "the log is written");
-  ::close(fd);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -59,7 +47,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(*again == record, "a record written again reads back the same");
   }
 
-  writeLog(log);
+  static const bool folder = static_cast<bool>(createFolders(std::string(parentPath(ActionLog::logPath()))));
+  require(folder, "the log's folder can be made");
+  fuzz::writeFile(ActionLog::logPath(), log);
   auto last = lastLogRecords(count);
   require(static_cast<bool>(last), "a log that is a regular file can be read");
   const std::size_t kept = std::min(count, all.size());

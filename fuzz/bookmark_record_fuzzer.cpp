@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "platform/bookmark_record.h"
 
 using namespace orvane;

@@ -3,14 +3,12 @@
 // the rest is the file's content. Only a regular file inside the folder itself that begins
 // with the signature counts, and nothing blocks.
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "safety/cache_tag.h"
 
 using namespace orvane;
@@ -23,20 +21,12 @@ enum class TagKind { file, linkToFile, fifo, folder, fileInLinkedFolder, count }
 // A scratch folder of this process's own in the run's temporary folder.
 const std::string& scratch() {
   static const std::string folder = [] {
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary && *temporary ? temporary : "/tmp") + "/cache-tag.XXXXXX";
+    std::string pattern = fuzz::temporaryFolder() + "/cache-tag.XXXXXX";
     require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
     require(::mkdir((pattern + "/tagged").c_str(), 0700) == 0, "the tagged folder can be made");
     return pattern;
   }();
   return folder;
-}
-
-void writeFile(const std::string& path, std::string_view content) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  require(fd >= 0, "the tag can be written");
-  require(::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size()), "the tag is written");
-  ::close(fd);
 }
 
 }  // namespace
@@ -52,15 +42,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string asked = folder;
   switch (kind) {
-    case TagKind::file: writeFile(tag, content); break;
+    case TagKind::file: fuzz::writeFile(tag, content); break;
     case TagKind::linkToFile:
-      writeFile(target, content);
+      fuzz::writeFile(target, content);
       require(::symlink(target.c_str(), tag.c_str()) == 0, "the linked tag can be made");
       break;
     case TagKind::fifo: require(::mkfifo(tag.c_str(), 0600) == 0, "the fifo tag can be made"); break;
     case TagKind::folder: require(::mkdir(tag.c_str(), 0700) == 0, "the folder tag can be made"); break;
     case TagKind::fileInLinkedFolder:
-      writeFile(tag, content);
+      fuzz::writeFile(tag, content);
       require(::symlink(folder.c_str(), linkedFolder.c_str()) == 0, "the linked folder can be made");
       asked = linkedFolder;
       break;

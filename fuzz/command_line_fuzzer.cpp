@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "cli/command_line.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 using namespace orvane;
 using namespace orvane::cli;

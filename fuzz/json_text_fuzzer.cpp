@@ -6,7 +6,7 @@
 
 #include "core/json_text.h"
 #include "core/utf8.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 using namespace orvane;
 using fuzz::require;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "services/mount_info.h"
 
 using namespace orvane;

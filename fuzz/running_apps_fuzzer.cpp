@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "platform/proc_running_applications.h"
 
 using namespace orvane;

@@ -3,16 +3,14 @@
 // dictionary of grants or a list of paths read from it, written by a store again, reads back
 // byte for byte.
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QStringList>
-#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "services/qt_settings_store.h"
 
 using namespace orvane;
@@ -27,10 +25,8 @@ constexpr const char* kKnownKeys[] = {"securityScopedBookmarks", "buildLocations
 // A settings file of this run's own, under a new name each time: QSettings keeps what it read
 // of a file name for the whole process.
 std::string newFile() {
-  static const char* temporary = std::getenv("TMPDIR");
   static int serial = 0;
-  return std::string(temporary && *temporary ? temporary : "/tmp") + "/settings-" + std::to_string(::getpid()) + "-" +
-         std::to_string(++serial) + ".conf";
+  return fuzz::temporaryFolder() + "/settings-" + std::to_string(++serial) + ".conf";
 }
 
 template <class Value, class Write, class Read>
@@ -51,9 +47,7 @@ void requireWrittenReadsBack(const Value& value, Write write, Read read) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file = newFile();
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  require(fd >= 0 && ::write(fd, data, size) == static_cast<ssize_t>(size), "the file is written");
-  ::close(fd);
+  fuzz::writeFile(file, fuzz::bytesOf(data, size));
   std::optional<std::map<std::string, std::string>> firstMap;
   std::optional<std::vector<std::string>> firstList;
   {

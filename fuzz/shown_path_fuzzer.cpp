@@ -7,7 +7,7 @@
 
 #include "core/shown_path.h"
 #include "core/utf8.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 
 using namespace orvane;
 using fuzz::require;

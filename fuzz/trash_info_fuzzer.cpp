@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/paths.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "platform/trash_record.h"
 
 using namespace orvane;

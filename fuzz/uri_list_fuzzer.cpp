@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "platform/file_uri.h"
 
 using namespace orvane;

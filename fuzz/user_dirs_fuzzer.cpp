@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/paths.h"
-#include "fuzz_check.h"
+#include "fuzz_support.h"
 #include "safety/user_folders.h"
 
 using namespace orvane;
