@@ -1,15 +1,13 @@
 #include "quickclean/shared_size_walk.h"
 
+#include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <optional>
-#include <thread>
 #include <vector>
 
 #include "core/directory.h"
 #include "core/granted_paths.h"
+#include "core/shared_folder_walk.h"
 
 namespace orvane {
 namespace {
@@ -22,83 +20,31 @@ struct PendingFolder {
   std::string path;
 };
 
+// What one thread gathers on its own, on a cache line of its own.
+struct alignas(64) ThreadPart {
+  std::int64_t total = 0;
+  GrantedPaths::Reader grants{GrantedPaths::shared()};
+};
+
 class Walk {
  public:
-  explicit Walk(const SharedSizeWalk& walk) : walk_(walk) {}
+  explicit Walk(const SharedSizeWalk& walk) : walk_(walk), parts_(std::max<std::size_t>(walk.threads, 1)) {}
 
   std::int64_t run() {
-    pending_.push_back({nullptr, {}, walk_.root.standardized});
+    bool whole = shared_.run(PendingFolder{nullptr, {}, walk_.root.standardized}, parts_.size(),
+                             [this](const PendingFolder& folder, std::size_t thread, std::vector<PendingFolder>& found) {
+                               return measureFolder(folder, parts_[thread], found);
+                             });
     std::int64_t total = 0;
-    GrantedPaths::Reader grants(GrantedPaths::shared());
-    // The first folder alone: a helper is started only when it left folders to share.
-    if (auto first = takeFolder()) total = listFolder(*first, total, grants);
-    std::vector<std::thread> helpers;
-    std::vector<std::int64_t> parts(walk_.threads > 1 ? walk_.threads - 1 : 0, 0);
-    if (hasWork())
-      for (auto& part : parts)
-        helpers.emplace_back([this, &part] {
-          GrantedPaths::Reader helperGrants(GrantedPaths::shared());
-          part = work(0, helperGrants);
-        });
-    total = work(total, grants);
-    for (auto& helper : helpers) helper.join();
-    for (auto part : parts)
-      if (__builtin_add_overflow(total, part, &total)) doubt();
-    return doubtful_ ? -1 : total;
+    for (const auto& part : parts_)
+      if (__builtin_add_overflow(total, part.total, &total)) whole = false;
+    return whole ? total : -1;
   }
 
  private:
-  bool hasWork() {
-    std::lock_guard guard(lock_);
-    return !pending_.empty() && !doubtful_;
-  }
-
-  std::int64_t work(std::int64_t total, GrantedPaths::Reader& grants) {
-    while (auto folder = takeFolder()) total = listFolder(*folder, total, grants);
-    return total;
-  }
-
-  // The next folder, or nothing once every folder is listed or the walk is in doubt.
-  std::optional<PendingFolder> takeFolder() {
-    std::unique_lock guard(lock_);
-    ready_.wait(guard, [this] { return doubtful_ || !pending_.empty() || listing_ == 0; });
-    if (doubtful_ || pending_.empty()) return std::nullopt;
-    PendingFolder folder = std::move(pending_.back());
-    pending_.pop_back();
-    ++listing_;
-    return folder;
-  }
-
-  void finishFolder(std::vector<PendingFolder>& found) {
-    {
-      std::lock_guard guard(lock_);
-      --listing_;
-      for (auto& folder : found) pending_.push_back(std::move(folder));
-    }
-    ready_.notify_all();
-  }
-
-  void doubt() {
-    {
-      std::lock_guard guard(lock_);
-      doubtful_ = true;
-    }
-    ready_.notify_all();
-  }
-
-  std::int64_t listFolder(const PendingFolder& pending, std::int64_t total, GrantedPaths::Reader& grants) {
-    std::vector<PendingFolder> found;
-    if (!measureFolder(pending, total, found, grants)) {
-      found.clear();
-      doubt();
-    }
-    finishFolder(found);
-    return total;
-  }
-
-  // Adds the folder's regular files to `total` and its subfolders to `found`; false at a doubt.
-  bool measureFolder(const PendingFolder& pending, std::int64_t& total, std::vector<PendingFolder>& found,
-                     GrantedPaths::Reader& grants) {
+  // Adds the folder's regular files to the thread's total and its subfolders to `found`;
+  // false at a doubt.
+  bool measureFolder(const PendingFolder& pending, ThreadPart& part, std::vector<PendingFolder>& found) {
     auto opened = pending.parent ? pending.parent->openChild(pending.name)
                                  : Directory::open(pending.path, Directory::FinalLink::refuse);
     if (!opened) return false;
@@ -110,12 +56,11 @@ class Walk {
     resolvedEntry.append(pending.path, walk_.root.standardized.size(), std::string::npos);
     const std::size_t base = resolvedEntry.size();
     for (const DirEntry& entry : listing.value()) {
-      if (++counted_ > walk_.entryLimit || walk_.stop.stop_requested()) return false;
-      if (doubtful_) return false;
+      if (++counted_ > walk_.entryLimit || walk_.stop.stop_requested() || shared_.ended()) return false;
       resolvedEntry.resize(base);
       if (resolvedEntry.back() != '/') resolvedEntry += '/';
       resolvedEntry += entry.name;
-      if (!grants.containsResolved(resolvedEntry)) return false;
+      if (!part.grants.containsResolved(resolvedEntry)) return false;
       EntryType type = entry.type;
       std::int64_t allocated = 0;
       if (type == EntryType::unknown || type == EntryType::regular) {
@@ -124,19 +69,16 @@ class Walk {
         type = stat->type();
         allocated = stat->allocated;
       }
-      if (type == EntryType::regular && __builtin_add_overflow(total, allocated, &total)) return false;
+      if (type == EntryType::regular && __builtin_add_overflow(part.total, allocated, &part.total)) return false;
       if (type == EntryType::directory) found.push_back({folder, entry.name, appendComponent(pending.path, entry.name)});
     }
     return true;
   }
 
   const SharedSizeWalk& walk_;
+  SharedFolderWalk<PendingFolder> shared_;
+  std::vector<ThreadPart> parts_;
   std::atomic<std::size_t> counted_{0};
-  std::mutex lock_;
-  std::condition_variable ready_;
-  std::vector<PendingFolder> pending_;  // taken from the back: the walk stays deep, few folders stay open
-  std::size_t listing_ = 0;
-  std::atomic<bool> doubtful_{false};  // changed under the lock, read without it between entries
 };
 
 }  // namespace
