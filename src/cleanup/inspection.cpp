@@ -15,6 +15,7 @@ WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp,
   context.cutoff = start - kRecentChangeWindow;
   context.clock = &clock;
   context.stop = std::move(stop);
+  context.threads = kInspectionThreads;
   return context;
 }
 
@@ -38,6 +39,8 @@ Inspection inspect(const std::string& location, const Clock& clock, std::stop_to
 
   context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
   context.recordEntries = recordEntries;
+  // A scan inspects its findings side by side, a thread each.
+  if (!recordEntries) context.threads = 1;
   if (auto failure = walkTree(item, 0, context)) return *failure;
 
   auto again = FileStamp::read(item);

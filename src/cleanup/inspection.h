@@ -39,7 +39,10 @@ struct MeasuredInspection {
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop = {},
                                      std::size_t sizeEntryLimit = kSizeWalkEntryLimit);
 
-// The walk context for an item whose root stamp has been read, with the review's limits.
+// A review's walk of one item runs on this many threads, as the size walk does.
+inline constexpr std::size_t kInspectionThreads = 2;
+
+// The walk context for an item whose root stamp has been read, with the review's limits and threads.
 WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp, WallTime start,
                             std::chrono::nanoseconds startUptime, const Clock& clock, std::stop_token stop);
 

@@ -1,5 +1,7 @@
 #include "cleanup/move_verification.h"
 
+#include "cleanup/inspection.h"
+
 namespace orvane {
 
 bool sameAfterRename(const TreeSnapshot& reviewed, const TreeSnapshot& moved) {
@@ -28,8 +30,8 @@ MoveCheck checkMovedItem(const std::string& location, const TreeSnapshot& review
   context.startUptime = clock.uptime();
   context.cutoff = WallTime::max();
   context.clock = &clock;
-  context.checkAccess = false;
-  context.check = [](const PathForms&, VolumeFact) { return std::optional<std::string>(); };
+  context.judgeEntries = false;
+  context.threads = kInspectionThreads;
   if (auto stopped = walkTree(location, 0, context)) return {false, std::move(stopped)};
   return {sameAfterRename(reviewed, context.snapshot), std::nullopt};
 }

@@ -1,9 +1,8 @@
 #include "cleanup/tree_snapshot.h"
 
-#include "core/file_system.h"
-#include "core/granted_paths.h"
+#include "cleanup/shared_tree_walk.h"
+#include "cleanup/walk_steps.h"
 #include "core/paths.h"
-#include "safety/protection_trail.h"
 
 namespace orvane {
 
@@ -19,126 +18,71 @@ std::string couldNotInspect(std::string_view name, std::string_view error) {
 
 namespace {
 
-using Failure = std::optional<InspectionFailure>;
+InspectionFailure failure(std::string_view message) { return InspectionFailure{std::string(message)}; }
 
-Failure fail(std::string_view message) { return InspectionFailure{std::string(message)}; }
-
-std::int64_t nanosSinceEpoch(WallTime time) {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
-}
-
-std::int64_t nanosOf(std::int64_t seconds, std::int64_t nanos) { return seconds * 1'000'000'000 + nanos; }
-
-// One walk. Entries are read relative to their parent's open descriptor, so each costs one
-// metadata call; the root (no parent descriptor) is read by path.
-class TreeWalk {
+// The walk on one thread: depth-first and pre-order, in listing order. Entries are read
+// relative to their folder's open descriptor, so each costs one metadata call; the first
+// entry (no folder descriptor) is read by path.
+class OneThreadWalk {
  public:
-  explicit TreeWalk(WalkContext& context) : context_(context), cutoffNanos_(nanosSinceEpoch(context.cutoff)) {}
+  explicit OneThreadWalk(WalkContext& context) : context_(context), judge_(context) {}
 
-  // `folder` is the parent's protection state and `folderVolume` its volume fact; both are
-  // absent for the walk's first entry, which has no parent descriptor either.
-  Failure walk(const Directory* parent, const ProtectionTrail* folder, VolumeFact folderVolume,
-               const std::string& parentResolved, const std::string& path, std::string_view name, int depth) {
-    // 1–2: cancellation and limits, before anything is read.
-    if (context_.stop.stop_requested()) return fail(sentences::reviewCancelled);
-    if (context_.clock->uptime() - context_.startUptime >= context_.inspectionTimeLimit ||
-        context_.entriesSeen >= context_.inspectionEntryLimit || depth > context_.inspectionDepthLimit)
-      return fail(sentences::inspectionLimit);
-
-    // The metadata is read once, up front: it tells whether the entry is a link (which must be
-    // resolved afresh) and whether it is a mount root (the protection rules' volume question).
-    Result<FileStat> stat = parent ? parent->statChild(name) : statPath(path);
-    const bool isLink = stat && stat->type() == EntryType::symlink;
-    PathForms forms{path, {}};
-    VolumeFact volume = VolumeFact::unknown;
-    const bool fromScratch = context_.resolveEveryEntry || isLink || !folder;
-    if (fromScratch) {
-      forms.resolved = resolved(path);
-      volume = VolumeFact::ask;
-    } else {
-      forms.resolved = appendComponent(parentResolved, name);
-      if (stat) volume = volumeFact(stat->isMountRoot);
-    }
-
-    // 3–4: access and protection, judged by where the entry really is.
-    if (context_.checkAccess && !grants_.containsResolved(forms.resolved)) return fail(sentences::accessMissingInside);
-    std::optional<ProtectionTrail> trail;
-    if (context_.check) {
-      if (auto reason = context_.check(forms, volume)) return fail(*reason);
-    } else {
-      trail = fromScratch ? ProtectionTrail::of(forms) : folder->child(forms, name, folderVolume);
-      if (auto reason = trail->reason(forms, volume)) return fail(*reason);
-    }
-
-    // 5–7: the stamp, the device and the recent-change rule.
-    const std::int64_t allocated = stat ? stat->allocated : 0;
-    auto stamp = FileStamp::from(std::move(stat), name, [&] {
-      return parent ? parent->linkTarget(name) : linkDestination(path);
-    });
-    if (!stamp) return stamp.error();
-    if (stamp->device != context_.rootDevice) return fail(sentences::otherFilesystem);
-    if (cutoffNanos_ < nanosOf(stamp->modifiedSeconds, stamp->modifiedNanos) ||
-        cutoffNanos_ < nanosOf(stamp->changedSeconds, stamp->changedNanos))
-      return fail(sentences::recentlyChanged(name));
-
-    // 8: the key, relative to the root.
-    ++context_.entriesSeen;
-    if (context_.recordEntries) {
-      std::string key = path.size() == context_.root.size() ? std::string(".") : path.substr(context_.root.size() + 1);
-      context_.snapshot.entries.insert_or_assign(std::move(key), stamp.value());
-    }
-
-    // 9: by type.
-    if (stamp->isDirectory())
-      return walkFolder(parent, trail ? &*trail : nullptr, volume, forms.resolved, path, name, depth, stamp.value());
-    if (stamp->isRegularFile() && stamp->size >= 0) {
-      if (__builtin_add_overflow(context_.snapshot.bytes, stamp->size, &context_.snapshot.bytes))
-        return fail(sentences::sizeUnreliable);
-      if (context_.allocated >= 0 && __builtin_add_overflow(context_.allocated, allocated, &context_.allocated))
-        context_.allocated = -1;
-    }
-    return std::nullopt;
+  WalkFailure run(const std::string& location, int depth) {
+    auto failed = walk(FolderState{}, location, lastComponent(location), depth);
+    context_.snapshot = std::move(share_.snapshot);
+    context_.allocated = share_.allocated;
+    context_.entriesSeen = share_.recorded;
+    return failed;
   }
 
  private:
-  Failure walkFolder(const Directory* parent, const ProtectionTrail* trail, VolumeFact volume,
-                     const std::string& resolvedPath, const std::string& path, std::string_view name, int depth,
-                     const FileStamp& stamp) {
-    auto folder = parent ? parent->openChild(name) : Directory::open(path);
-    if (!folder) return fail(sentences::couldNotInspect(name, folder.error().description));
-    // The folder opened must be the one just stamped, not something swapped in since.
-    auto opened = folder->stat();
-    if (!opened || opened->device != stamp.device || opened->inode != stamp.inode)
-      return fail(sentences::folderChanged);
-    auto children = folder->entries();
-    if (!children) return fail(sentences::couldNotInspect(name, children.error().description));
+  WalkFailure walk(const FolderState& folder, const std::string& path, std::string_view name, int depth) {
+    if (auto stop = stopBefore(context_, depth, share_.recorded)) return stop;
+    auto entry = judge_.judge(folder, path, name);
+    if (!entry) return entry.error();
+    if (auto failed = share_.add(context_, path, entry.value())) return failed;
+    if (entry->stamp.isDirectory()) return walkFolder(folder, path, name, depth, entry.value());
+    return std::nullopt;
+  }
 
+  WalkFailure walkFolder(const FolderState& parent, const std::string& path, std::string_view name, int depth,
+                         const PassedEntry& entry) {
+    auto opened = parent.directory ? parent.directory->openChild(name) : Directory::open(path);
+    if (!opened) return failure(sentences::couldNotInspect(name, opened.error().description));
+    // The folder opened must be the one just stamped, not something swapped in since.
+    auto now = opened->stat();
+    if (!now || now->device != entry.stamp.device || now->inode != entry.stamp.inode)
+      return failure(sentences::folderChanged);
+    auto children = opened->entries();
+    if (!children) return failure(sentences::couldNotInspect(name, children.error().description));
+
+    const FolderState folder = entry.asFolder(opened.value());
     for (const DirEntry& child : children.value()) {
-      // The child's path must lie directly in this folder: a name that is not one plain
-      // component would place it elsewhere.
-      if (child.name.find('/') != std::string::npos || child.name == "." || child.name == "..")
-        return fail(sentences::movedOutsideParent);
-      std::string childPath = appendComponent(path, child.name);
-      if (auto failure = walk(&folder.value(), trail, volume, resolvedPath, childPath, child.name, depth + 1))
-        return failure;
+      if (!isPlainName(child.name)) return failure(sentences::movedOutsideParent);
+      if (auto failed = walk(folder, appendComponent(path, child.name), child.name, depth + 1)) return failed;
     }
 
-    auto again = parent ? FileStamp::read(*parent, name) : FileStamp::read(path);
+    auto again = parent.directory ? FileStamp::read(*parent.directory, name) : FileStamp::read(path);
     if (!again) return again.error();
-    if (again.value() != stamp) return fail(sentences::folderChanged);
+    if (again.value() != entry.stamp) return failure(sentences::folderChanged);
     return std::nullopt;
   }
 
   WalkContext& context_;
-  const std::int64_t cutoffNanos_;
-  GrantedPaths::Reader grants_{GrantedPaths::shared()};
+  EntryJudge judge_;
+  SnapshotShare share_;
 };
 
 }  // namespace
 
 std::optional<InspectionFailure> walkTree(const std::string& location, int depth, WalkContext& context) {
-  // A walk started below the root has no parent descriptor either; it reads its first entry by path.
-  return TreeWalk(context).walk(nullptr, nullptr, VolumeFact::unknown, {}, location, lastComponent(location), depth);
+  if (context.threads <= 1) return OneThreadWalk(context).run(location, depth);
+  auto met = walkTreeShared(location, depth, context);
+  if (!met) return std::nullopt;
+  // The threads meet refusals in no fixed order: the one-thread walk names the one a walk in
+  // listing order meets first. A tree that changed in between keeps the refusal already met.
+  auto first = OneThreadWalk(context).run(location, depth);
+  return first ? first : met;
 }
 
 }  // namespace orvane

@@ -39,28 +39,33 @@ struct WalkContext {
   std::size_t inspectionEntryLimit = 80'000;
   int inspectionDepthLimit = 128;
   WallTime cutoff;  // inspection start minus the recent-change window
-  // Replaces the protection rules when set (tests; the program's own Trash items); unset,
-  // each entry is judged from its folder's state (protection_trail.h).
+  // Replaces the protection rules when set (tests); unset, each entry is judged from its
+  // folder's state (protection_trail.h).
   ProtectionCheck check;
-  // Off only for an item the program itself has just moved into the Trash.
-  bool checkAccess = true;
+  // Off only for an item the program itself has just moved into the Trash: neither access
+  // nor protection is asked, since every entry must equal one that passed them at review.
+  bool judgeEntries = true;
   const Clock* clock = &systemClock();
   std::stop_token stop;
   // Resolve every entry's path from scratch instead of carrying the parent's resolution
   // down; the results are the same, only slower. For tests and benchmarks.
   bool resolveEveryEntry = false;
+  // The threads that walk the tree. With more than one, folders are shared out as the size
+  // walk shares them, and a refusal is named by the one-thread walk: the snapshot, the limits
+  // and the sentence of a tree that holds still are the one-thread walk's.
+  std::size_t threads = 1;
   // Off when only the verdict and the sizes are wanted (a scan's findings): the entries are
   // counted, not recorded, and the snapshot keeps only its byte total.
   bool recordEntries = true;
   TreeSnapshot snapshot;
-  std::size_t entriesSeen = 0;
+  std::size_t entriesSeen = 0;  // the entries recorded (or counted)
   // The allocated bytes of the regular files recorded, as the size walk counts them; -1 when
   // the sum overflows.
   std::int64_t allocated = 0;
 };
 
 // Walks `location` (the root at depth 0, or a descendant) and everything below it, adding
-// to context.snapshot; the first refusal ends the whole walk.
+// to context.snapshot; the first refusal (depth-first, in listing order) ends the whole walk.
 std::optional<InspectionFailure> walkTree(const std::string& location, int depth, WalkContext& context);
 
 namespace sentences {

@@ -27,8 +27,7 @@ TreeSnapshot walked(const std::string& location) {
   context.rootDevice = root ? root->device : 0;
   context.startUptime = systemClock().uptime();
   context.cutoff = WallTime::max();
-  context.checkAccess = false;
-  context.check = [](const PathForms&, VolumeFact) { return std::optional<std::string>(); };
+  context.judgeEntries = false;
   EXPECT_FALSE(walkTree(location, 0, context));
   return context.snapshot;
 }

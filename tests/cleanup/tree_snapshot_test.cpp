@@ -7,6 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -212,6 +213,111 @@ TEST_F(TreeSnapshotTest, AMountInsideTheTreeIsAWholeDrive) {
   auto result = walk(tree.path("item"), clock);
   ::umount2(mountPoint.c_str(), MNT_DETACH);
   EXPECT_EQ(failureOf(result), "This is a whole drive.");
+}
+
+// What a walk of `item` on `threads` threads answers, whole.
+struct WalkAnswer {
+  std::string failure;
+  TreeSnapshot snapshot;
+  std::size_t entriesSeen = 0;
+  std::int64_t allocated = 0;
+};
+
+WalkAnswer walkOn(std::size_t threads, const std::string& item, const Clock& clock,
+                  std::function<void(WalkContext&)> configure) {
+  auto stamp = FileStamp::read(item);
+  EXPECT_TRUE(stamp) << item;
+  if (!stamp) return {};
+  WalkContext context = makeWalkContext(item, stamp.value(), clock.now(), clock.uptime(), clock, {});
+  context.threads = threads;
+  if (configure) configure(context);
+  WalkAnswer answer;
+  if (auto failure = walkTree(item, 0, context)) answer.failure = failure->message;
+  else answer.snapshot = std::move(context.snapshot);
+  answer.entriesSeen = context.entriesSeen;
+  answer.allocated = context.allocated;
+  return answer;
+}
+
+// Folders enough for two threads to share, each with files of several sizes.
+void manyFolders(test::FixtureTree& tree, const std::string& item, int folders) {
+  for (int f = 0; f < folders; ++f)
+    for (int i = 0; i < 12; ++i)
+      tree.file(item + "/d" + std::to_string(f) + "/sub/f" + std::to_string(i), std::string(i * 300, 'x'));
+}
+
+TEST_F(TreeSnapshotTest, OneAndSeveralThreadsGiveTheSameSnapshotLimitsAndSentences) {
+  const struct {
+    const char* name;
+    std::function<void(test::FixtureTree&)> make;
+    std::function<void(WalkContext&)> configure;
+    const char* failure;  // the one-thread walk's sentence, or empty when the tree passes
+  } cases[] = {
+      {"a plain tree",
+       [](test::FixtureTree& t) {
+         manyFolders(t, "item", 30);
+         t.link("item/d3/up", "..");
+         t.link("item/d4/dangling", "nowhere");
+         t.hardLink("item/d5/hard", "item/d5/sub/f3");
+         t.folder("item/d6/empty");
+         t.folder("item/odd\xFF\nname/x");
+       },
+       nullptr, ""},
+      {"the moved item's own check",
+       [](test::FixtureTree& t) { manyFolders(t, "item", 30); },
+       [](WalkContext& c) { c.judgeEntries = false; }, ""},
+      {"a scan's count without entries",
+       [](test::FixtureTree& t) { manyFolders(t, "item", 30); },
+       [](WalkContext& c) { c.recordEntries = false; }, ""},
+      {"exactly the entry limit", [](test::FixtureTree& t) { manyFolders(t, "item", 30); },
+       [](WalkContext& c) { c.inspectionEntryLimit = 30 * 14 + 1; }, ""},
+      {"one entry past the limit", [](test::FixtureTree& t) { manyFolders(t, "item", 30); },
+       [](WalkContext& c) { c.inspectionEntryLimit = 30 * 14; }, "Inspection limit reached. Review a smaller folder; this item is blocked."},
+      {"the depth limit",
+       [](test::FixtureTree& t) {
+         manyFolders(t, "item", 30);
+         t.folder("item/d7/a/b/c/d/e");
+       },
+       [](WalkContext& c) { c.inspectionDepthLimit = 5; }, "Inspection limit reached. Review a smaller folder; this item is blocked."},
+      {"several faults: the first in listing order is named",
+       [](test::FixtureTree& t) {
+         manyFolders(t, "item", 30);
+         for (int f = 0; f < 30; f += 3) t.fifo("item/d" + std::to_string(f) + "/sub/queue" + std::to_string(f));
+         t.file("item/d20/.git/HEAD");
+       },
+       nullptr, nullptr},
+      {"a link leading outside the grants",
+       [](test::FixtureTree& t) {
+         manyFolders(t, "item", 30);
+         t.link("item/d17/sub/escape", test::testRoot());
+       },
+       nullptr, "Access is missing for part of this folder."},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove_all(tree.path("item"));
+    c.make(tree);
+    const WalkAnswer one = walkOn(1, tree.path("item"), clock, c.configure);
+    if (c.failure) {
+      EXPECT_EQ(one.failure, c.failure) << c.name;
+    } else {
+      EXPECT_FALSE(one.failure.empty()) << c.name;
+    }
+    if (one.failure.empty()) {
+      EXPECT_GT(one.entriesSeen, 300u) << c.name;
+    }
+    for (std::size_t threads : {2u, 3u}) {
+      // Each run may share the folders out differently.
+      for (int run = 0; run < 5; ++run) {
+        const WalkAnswer several = walkOn(threads, tree.path("item"), clock, c.configure);
+        EXPECT_EQ(several.failure, one.failure) << c.name << ", " << threads << " threads";
+        EXPECT_EQ(several.snapshot, one.snapshot) << c.name << ", " << threads << " threads";
+        if (one.failure.empty()) {
+          EXPECT_EQ(several.entriesSeen, one.entriesSeen) << c.name << ", " << threads << " threads";
+          EXPECT_EQ(several.allocated, one.allocated) << c.name << ", " << threads << " threads";
+        }
+      }
+    }
+  }
 }
 
 class TreeSnapshotLimit : public ::testing::Test {

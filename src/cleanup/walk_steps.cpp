@@ -1,0 +1,92 @@
+#include "cleanup/walk_steps.h"
+
+#include "core/file_system.h"
+#include "core/paths.h"
+
+namespace orvane {
+namespace {
+
+InspectionFailure failure(std::string_view message) { return InspectionFailure{std::string(message)}; }
+
+std::int64_t nanosSinceEpoch(WallTime time) {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count();
+}
+
+std::int64_t nanosOf(std::int64_t seconds, std::int64_t nanos) { return seconds * 1'000'000'000 + nanos; }
+
+}  // namespace
+
+WalkFailure stopBefore(const WalkContext& context, int depth, std::size_t entriesBefore) {
+  if (context.stop.stop_requested()) return failure(sentences::reviewCancelled);
+  if (context.clock->uptime() - context.startUptime >= context.inspectionTimeLimit ||
+      entriesBefore >= context.inspectionEntryLimit || depth > context.inspectionDepthLimit)
+    return failure(sentences::inspectionLimit);
+  return std::nullopt;
+}
+
+EntryJudge::EntryJudge(const WalkContext& context)
+    : context_(context), cutoffNanos_(nanosSinceEpoch(context.cutoff)) {}
+
+Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& folder, const std::string& path,
+                                                         std::string_view name) {
+  // The metadata is read once, up front: it tells whether the entry is a link (which must be
+  // resolved afresh) and whether it is a mount root (the protection rules' volume question).
+  Result<FileStat> stat = folder.directory ? folder.directory->statChild(name) : statPath(path);
+  PassedEntry entry;
+
+  // Access and protection, judged by where the entry really is.
+  if (context_.judgeEntries) {
+    const bool isLink = stat && stat->type() == EntryType::symlink;
+    const bool fromScratch = context_.resolveEveryEntry || isLink || !folder.directory;
+    PathForms forms{path, {}};
+    if (fromScratch) {
+      forms.resolved = resolved(path);
+      entry.volume = VolumeFact::ask;
+    } else {
+      forms.resolved = appendComponent(folder.resolved, name);
+      if (stat) entry.volume = volumeFact(stat->isMountRoot);
+    }
+    if (!grants_.containsResolved(forms.resolved)) return failure(sentences::accessMissingInside);
+    if (context_.check) {
+      if (auto reason = context_.check(forms, entry.volume)) return failure(*reason);
+    } else {
+      entry.trail = fromScratch || !folder.trail ? ProtectionTrail::of(forms)
+                                                 : folder.trail->child(forms, name, folder.volume);
+      if (auto reason = entry.trail->reason(forms, entry.volume)) return failure(*reason);
+    }
+    entry.resolved = std::move(forms.resolved);
+  }
+
+  // The stamp, the device and the recent-change rule.
+  entry.allocated = stat ? stat->allocated : 0;
+  auto stamp = FileStamp::from(std::move(stat), name, [&] {
+    return folder.directory ? folder.directory->linkTarget(name) : linkDestination(path);
+  });
+  if (!stamp) return stamp.error();
+  if (stamp->device != context_.rootDevice) return failure(sentences::otherFilesystem);
+  if (cutoffNanos_ < nanosOf(stamp->modifiedSeconds, stamp->modifiedNanos) ||
+      cutoffNanos_ < nanosOf(stamp->changedSeconds, stamp->changedNanos))
+    return failure(sentences::recentlyChanged(name));
+  entry.stamp = std::move(stamp).value();
+  return entry;
+}
+
+WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& path, const PassedEntry& entry) {
+  ++recorded;
+  if (context.recordEntries) {
+    std::string key = path.size() == context.root.size() ? std::string(".") : path.substr(context.root.size() + 1);
+    snapshot.entries.insert_or_assign(std::move(key), entry.stamp);
+  }
+  if (entry.stamp.isRegularFile() && entry.stamp.size >= 0) {
+    if (__builtin_add_overflow(snapshot.bytes, entry.stamp.size, &snapshot.bytes))
+      return failure(sentences::sizeUnreliable);
+    if (allocated >= 0 && __builtin_add_overflow(allocated, entry.allocated, &allocated)) allocated = -1;
+  }
+  return std::nullopt;
+}
+
+bool isPlainName(std::string_view name) {
+  return name.find('/') == std::string_view::npos && name != "." && name != "..";
+}
+
+}  // namespace orvane

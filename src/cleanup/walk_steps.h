@@ -1,0 +1,74 @@
+#pragma once
+
+// The steps every entry of a tree walk passes, in order, shared by the one-thread walk and
+// the walk on several threads so that both judge an entry alike: cancellation and limits;
+// access, protection, stamp, device and recent change; then its key and its bytes.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "cleanup/tree_snapshot.h"
+#include "core/directory.h"
+#include "core/granted_paths.h"
+#include "core/result.h"
+#include "safety/protection_trail.h"
+
+namespace orvane {
+
+// What a walk carries from a folder to its entries.
+struct FolderState {
+  const Directory* directory = nullptr;    // null for the walk's first entry, which is read by path
+  const ProtectionTrail* trail = nullptr;  // null where the folder has none (the first entry, a test's check)
+  VolumeFact volume = VolumeFact::unknown;  // the folder's own
+  std::string_view resolved;               // the folder's real path, carried down
+};
+
+// An entry that passed its checks, with what its own entries will need.
+struct PassedEntry {
+  FileStamp stamp;
+  std::int64_t allocated = 0;
+  std::optional<ProtectionTrail> trail;
+  VolumeFact volume = VolumeFact::unknown;
+  std::string resolved;
+
+  FolderState asFolder(const Directory& opened) const {
+    return {&opened, trail ? &*trail : nullptr, volume, resolved};
+  }
+};
+
+using WalkFailure = std::optional<InspectionFailure>;
+
+// Cancellation, then the time, entry and depth limits, before anything of the entry is read.
+WalkFailure stopBefore(const WalkContext& context, int depth, std::size_t entriesBefore);
+
+// Access, protection, the stamp (one metadata read, relative to the folder), the device and
+// the recent-change rule. One per thread: it keeps that thread's copy of the grants.
+class EntryJudge {
+ public:
+  explicit EntryJudge(const WalkContext& context);
+  Result<PassedEntry, InspectionFailure> judge(const FolderState& folder, const std::string& path,
+                                               std::string_view name);
+
+ private:
+  const WalkContext& context_;
+  const std::int64_t cutoffNanos_;
+  GrantedPaths::Reader grants_{GrantedPaths::shared()};
+};
+
+// One thread's part of the snapshot: the keys and stamps, the byte totals and the count.
+struct alignas(64) SnapshotShare {
+  TreeSnapshot snapshot;
+  std::int64_t allocated = 0;  // -1 once the sum overflows
+  std::size_t recorded = 0;
+
+  // Records the entry under its key relative to the root, and adds a regular file's bytes.
+  WalkFailure add(const WalkContext& context, const std::string& path, const PassedEntry& entry);
+};
+
+// A name that is not one plain component would place the entry outside its folder.
+bool isPlainName(std::string_view name);
+
+}  // namespace orvane
