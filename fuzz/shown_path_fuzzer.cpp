@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(length > 0, "a shown name decodes");
     require(!isControl(c), "a shown name holds no control character");
     require(!isDirectionMark(c), "a shown name holds no text-direction mark");
+    require(c != 0x2028 && c != 0x2029, "a shown name holds no line or paragraph separator");
     i += length;
   }
   require(bytesShownBy(shown) == std::string(bytes), "a shown name stands for exactly one name");

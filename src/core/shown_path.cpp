@@ -24,6 +24,9 @@ bool isDirectionMark(char32_t value) {
          value == 0x200F || value == 0x061C;
 }
 
+// Qt and other text engines break a line at these, so a name holding one could split its row.
+bool isLineSeparator(char32_t value) { return value == 0x2028 || value == 0x2029; }
+
 }  // namespace
 
 std::string shownPath(std::string_view bytes) {
@@ -48,7 +51,7 @@ std::string shownPath(std::string_view bytes) {
       ++i;
       continue;
     }
-    if ((value >= 0x80 && value <= 0x9F) || isDirectionMark(value))
+    if ((value >= 0x80 && value <= 0x9F) || isDirectionMark(value) || isLineSeparator(value))
       appendCodePointEscape(out, value);
     else
       out.append(bytes.substr(i, length));

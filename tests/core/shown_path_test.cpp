@@ -29,6 +29,7 @@ TEST(ShownPath, EscapesWhatCouldMisleadAndKeepsTheRest) {
       {"/tmp/\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "/tmp/\\u202a\\u202b\\u202c\\u202d"},
       {"/tmp/\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "/tmp/\\u2066\\u2067\\u2068\\u2069"},
       {"/tmp/\xe2\x80\x8e\xe2\x80\x8f\xd8\x9c", "/tmp/\\u200e\\u200f\\u061c"},
+      {"/tmp/line\xe2\x80\xa8sep\xe2\x80\xa9para", "/tmp/line\\u2028sep\\u2029para"},
       {"/tmp/overlong\xc0\xaf", "/tmp/overlong\\xc0\\xaf"},
       {"/tmp/surrogate\xed\xa0\x80", "/tmp/surrogate\\xed\\xa0\\x80"},
       {"/tmp/cut\xe6\x97", "/tmp/cut\\xe6\\x97"},
