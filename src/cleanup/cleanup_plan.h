@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "cleanup/cleanup_input.h"
 #include "cleanup/inspection.h"
 #include "core/records.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "cleanup/cleanup_input.h"
 #include "cli/cli_context.h"
 #include "cli/progress_line.h"
+#include "core/records.h"
 
 namespace orvane::cli {
 

@@ -123,4 +123,10 @@ struct CleanupRequest {
   std::string id() const;
 };
 
+// What a feature hands to a review: its requests, and what it already refused.
+struct CleanupInput {
+  std::vector<CleanupRequest> requests;
+  std::vector<SkippedItem> blocked;
+};
+
 }  // namespace orvane

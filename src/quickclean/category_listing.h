@@ -3,7 +3,6 @@
 #include <string_view>
 #include <vector>
 
-#include "cleanup/cleanup_input.h"
 #include "core/clock.h"
 #include "core/records.h"
 

@@ -16,7 +16,7 @@
 #include "buildfiles/build_state.h"
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/shown_text.h"
-#include "core/open_trash.h"
+#include "platform/open_trash.h"
 #include "platform/workspace.h"
 #include "services/access.h"
 #include "services/app_state.h"

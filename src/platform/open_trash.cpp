@@ -1,4 +1,4 @@
-#include "core/open_trash.h"
+#include "platform/open_trash.h"
 
 #include "core/locations.h"
 #include "platform/workspace.h"
