@@ -31,6 +31,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/linux_volumes.h"
 #include "services/drives.h"
+#include "support/built_programs.h"
 #include "support/fake_running_applications.h"
 #include "support/qt_application.h"
 #include "support/review_fixture.h"
@@ -55,7 +56,7 @@ void settle(int milliseconds = 0) {
 class TrayHost {
  public:
   TrayHost() {
-    process_.start(QStringLiteral(FAKE_TRAY_HOST_PATH), {});
+    process_.start(QString::fromLocal8Bit(test::fakeTrayHostProgram()), {});
     started_ = waitUntil([&] { return lines().contains(QStringLiteral("ready")); }, std::chrono::seconds(10));
   }
   ~TrayHost() {
@@ -338,7 +339,7 @@ TEST(DesktopProgram, TheProgramsTrayReadOverDBusAndASecondStartActivatesTheFirst
 
   QProcess first, second;
   for (QProcess* process : {&first, &second}) process->setProcessEnvironment(programEnvironment());
-  first.start(QStringLiteral(ORVANE_PATH), {});
+  first.start(QString::fromLocal8Bit(test::orvaneProgram()), {});
   const QString sender = host.itemSender();
   ASSERT_FALSE(sender.isEmpty());
 
@@ -380,7 +381,7 @@ TEST(DesktopProgram, TheProgramsTrayReadOverDBusAndASecondStartActivatesTheFirst
   EXPECT_TRUE(waitUntil([&] { return loginState() == 1; }, std::chrono::seconds(10)));
   EXPECT_TRUE(readWholeFile(appendComponent(autostart, "orvane.desktop")));
 
-  second.start(QStringLiteral(ORVANE_PATH), {});
+  second.start(QString::fromLocal8Bit(test::orvaneProgram()), {});
   ASSERT_TRUE(second.waitForFinished(20'000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(second.readAllStandardError(), QByteArray());
@@ -398,11 +399,11 @@ TEST(DesktopProgram, WithoutABusASecondStartIsRefusedByTheLockFile) {
   environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
   QProcess first, second;
   for (QProcess* process : {&first, &second}) process->setProcessEnvironment(environment);
-  first.start(QStringLiteral(ORVANE_PATH), {});
+  first.start(QString::fromLocal8Bit(test::orvaneProgram()), {});
   ASSERT_TRUE(first.waitForStarted());
   ASSERT_TRUE(waitUntil([] { return readWholeFile(app::SingleInstance::lockPath()).ok(); }, std::chrono::seconds(20)));
   settle(1000);  // the lock is taken right after the file is made
-  second.start(QStringLiteral(ORVANE_PATH), {});
+  second.start(QString::fromLocal8Bit(test::orvaneProgram()), {});
   ASSERT_TRUE(second.waitForFinished(20'000));
   EXPECT_EQ(second.exitCode(), 0);
   EXPECT_EQ(second.readAllStandardError().toStdString(), "orvane: Orvane is already running.\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "support/built_programs.h"
 #include "support/run_program.h"
 
 namespace orvane {
@@ -21,7 +22,7 @@ TEST(OrvaneProgramTest, HelpUnknownOptionsAndNoDisplayEachGiveTheirAnswer) {
       {{"--login-item"}, 1, "", "orvane: no display to open a window on; use orvane-cli for the command line.\n"},
   };
   for (const auto& c : cases) {
-    const auto run = test::runProgram(ORVANE_PATH, c.arguments);
+    const auto run = test::runProgram(test::orvaneProgram(), c.arguments);
     EXPECT_EQ(run.status, c.status) << c.err;
     EXPECT_EQ(run.out.substr(0, c.out.size()), c.out);
     EXPECT_EQ(run.err, c.err);

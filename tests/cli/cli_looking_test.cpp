@@ -18,6 +18,7 @@ namespace {
 
 using test::cli;
 using test::cliAnHourAhead;
+using test::orvaneCliProgram;
 using test::jsonOf;
 using test::text;
 
@@ -101,7 +102,7 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
 // which is granted with the home folder.
 std::map<std::string, qint64> categorySizes(const std::string& variable, const std::string& folder) {
   auto run = test::runProgram("/usr/bin/env", {variable + "=" + folder, "/usr/bin/faketime", "-f", "+1h",
-                                               ORVANE_CLI_PATH, "--grant", homeFolder(), "--grant", folder, "--json",
+                                               orvaneCliProgram(), "--grant", homeFolder(), "--grant", folder, "--json",
                                                "caches"});
   std::map<std::string, qint64> sizes;
   for (const auto& row : jsonOf(run)["caches"].toArray())
@@ -153,7 +154,7 @@ TEST(CliLinkedHome, QuickCleanAndScanWork) {
   std::filesystem::create_symlink(real.root(), linked);
   auto runAs = [&](std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {"-u", "XDG_CACHE_HOME", "-u", "XDG_DATA_HOME", "HOME=" + linked,
-                                         "/usr/bin/faketime", "-f", "+1h", ORVANE_CLI_PATH, "--grant", linked, "--json"});
+                                         "/usr/bin/faketime", "-f", "+1h", orvaneCliProgram(), "--grant", linked, "--json"});
     return jsonOf(test::runProgram("/usr/bin/env", arguments));
   };
 

@@ -4,15 +4,17 @@
 
 #include "core/locations.h"
 #include "core/paths.h"
+#include "support/built_programs.h"
 #include "support/fixture_tree.h"
 #include "support/run_program.h"
 
 namespace orvane {
 namespace {
 
+using test::orvaneCliProgram;
 using test::runProgram;
 
-test::ProgramRun cli(const std::vector<std::string>& arguments) { return runProgram(ORVANE_CLI_PATH, arguments); }
+test::ProgramRun cli(const std::vector<std::string>& arguments) { return runProgram(orvaneCliProgram(), arguments); }
 
 TEST(CliProtect, PrintsEachPathsSentenceOrNotProtected) {
   test::FixtureTree tree;
@@ -31,7 +33,7 @@ TEST(CliProtect, SpeaksOfTheSystemAndKeepsTheRealHomeUnderAWrongHome) {
   if (realHome.empty()) GTEST_SKIP() << "this user has no home in the user database";
   const std::string documents = realHome + "/Documents";
   for (const std::string& wrongHome : {std::string("/"), std::string(parentPath(realHome)), std::string("relative")}) {
-    auto run = runProgram("/usr/bin/env", {"HOME=" + wrongHome, ORVANE_CLI_PATH, "protect", documents});
+    auto run = runProgram("/usr/bin/env", {"HOME=" + wrongHome, orvaneCliProgram(), "protect", documents});
     EXPECT_EQ(run.out, documents + ": This is one of your computer's main folders.\n") << "HOME=" << wrongHome;
   }
 }
@@ -46,7 +48,7 @@ TEST(CliProtect, RefusesTheProgramsOwnFolder) {
   // A copy of the program placed in the home folder protects the folder it runs from.
   test::FixtureTree tree{"bin"};
   std::string copy = tree.path("orvane-cli");
-  std::filesystem::copy_file(ORVANE_CLI_PATH, copy);
+  std::filesystem::copy_file(orvaneCliProgram(), copy);
   auto run = runProgram(copy, {"protect", copy, tree.path("other")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, copy + ": Orvane won't remove Xcode or itself.\n" + tree.path("other") +

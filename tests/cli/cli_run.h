@@ -7,18 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "support/built_programs.h"
 #include "support/run_program.h"
 
 namespace orvane::test {
 
 inline ProgramRun cli(const std::vector<std::string>& arguments, const std::string& input = "") {
-  return runProgram(ORVANE_CLI_PATH, arguments, input);
+  return runProgram(orvaneCliProgram(), arguments, input);
 }
 
 // The program an hour ahead (Debian's faketime), so files made by the test have passed the
 // 15-minute rule by the time it looks at them.
 inline std::vector<std::string> anHourAhead(std::vector<std::string> arguments) {
-  arguments.insert(arguments.begin(), {"-f", "+1h", ORVANE_CLI_PATH});
+  arguments.insert(arguments.begin(), {"-f", "+1h", orvaneCliProgram()});
   return arguments;
 }
 inline ProgramRun cliAnHourAhead(const std::vector<std::string>& arguments, const std::string& input = "") {
