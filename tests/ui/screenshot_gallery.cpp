@@ -1,6 +1,6 @@
 // Builds each state worth looking at on the real window, with the real models over fake host
 // services inside a temporary home, and writes one PNG per state and palette:
-//   screenshot_gallery DIR
+//   screenshot_gallery DIR [STATE]...
 // Dialogs are drawn over their window as the user sees them.
 
 #include <QApplication>
@@ -13,18 +13,20 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <QToolButton>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QThread>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <set>
+#include <string>
 
 #include "buildfiles/build_state.h"
 #include "core/file_system.h"
@@ -521,13 +523,19 @@ const State kStates[] = {
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: screenshot_gallery DIR\n";
+  // Every state, or only those named after DIR.
+  const std::set<std::string> only(argv + std::min(argc, 2), argv + argc);
+  std::set<std::string> unknown = only;
+  for (const auto& state : orvane::kStates) unknown.erase(state.name);
+  if (argc < 2 || !unknown.empty()) {
+    std::cerr << "usage: screenshot_gallery DIR [STATE]...\n";
+    for (const auto& name : unknown) std::cerr << "no such state: " << name << '\n';
     return 2;
   }
   const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-  // Every run draws the same paths, in one place of its own: one gallery at a time per user.
-  const auto place = std::filesystem::temp_directory_path() / ("orvane-gallery-" + std::to_string(::getuid()));
+  // Every run draws the same paths, on any machine, in one place of its own: one gallery at a
+  // time on the machine.
+  const auto place = std::filesystem::temp_directory_path() / "orvane-gallery";
   const int lock = ::open((place.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
     std::cerr << "cannot lock " << place.string() << ".lock\n";
@@ -547,6 +555,7 @@ int main(int argc, char** argv) {
        {std::pair{"light", orvane::lightPalette()}, std::pair{"dark", orvane::darkPalette()}}) {
     QApplication::setPalette(palette);
     for (const auto& state : orvane::kStates) {
+      if (!only.empty() && !only.count(state.name)) continue;
       orvane::World world;
       state.build(world);
       const QString file = out + QStringLiteral("/%1-%2.png").arg(QString::fromLatin1(state.name),
