@@ -73,12 +73,23 @@ void RowListView::mouseReleaseEvent(QMouseEvent* event) {
                      viewport()->rect().contains(event->position().toPoint());
   clearPress();
   QListView::mouseReleaseEvent(event);
+  lastClickedId_ = click ? id : QByteArray();
   if (click) emit rowClicked(id, part);
 }
 
 void RowListView::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click is a press like the first: it acts once on release.
-  mousePressEvent(event);
+  // The second press of a double click acts again only on the row the first click acted on
+  // (a check box toggles twice). When the first click replaced the rows, as entering a folder
+  // does, the second press would land on a row the person never saw: it does nothing.
+  const bool sameRow = event->button() == Qt::LeftButton && !lastClickedId_.isEmpty() &&
+                       idAt(event->position().toPoint()) == lastClickedId_;
+  lastClickedId_.clear();
+  if (sameRow) {
+    mousePressEvent(event);
+    return;
+  }
+  clearPress();
+  event->accept();
 }
 
 void RowListView::keyPressEvent(QKeyEvent* event) {

@@ -58,6 +58,7 @@ class RowListView final : public QListView {
   int pressedPart_ = 0;
   QPoint pressedAt_;
   bool dragged_ = false;
+  QByteArray lastClickedId_;  // the row the last click acted on, for the double click after it
 };
 
 }  // namespace orvane

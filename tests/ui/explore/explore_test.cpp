@@ -245,6 +245,27 @@ TEST_F(ExploreTest, ARowActsOnThePressedEntryWhenSizesReorderTheRowsBeforeTheRel
   shown->cancelButton()->click();
 }
 
+TEST_F(ExploreTest, ADoubleClickOnAFolderEntersExactlyOneLevel) {
+  // Each folder's only child sits where its parent's row was, under the pointer.
+  fixture.tree.file("inner/deeper/deepest/data", std::string(5000, 'x'));
+  open(fixture.tree.root());
+  QWidget* viewport = view().list()->viewport();
+  const QPoint at = rowRect(fixture.tree.path("inner")).center();
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(measured());
+  ASSERT_EQ(rows(), (std::vector<std::string>{"deeper"}));
+  ASSERT_EQ(view().list()->idAt(at).toStdString(), fixture.tree.path("inner/deeper"));
+  // The second press of the double click arrives after the new listing.
+  QTest::mouseDClick(viewport, Qt::LeftButton, {}, at);
+  QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+  ASSERT_TRUE(measured());
+  EXPECT_EQ(fixture.state->stack(), (std::vector<std::string>{fixture.tree.root(), fixture.tree.path("inner")}));
+
+  // A later single click on the new row still enters it.
+  QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+  EXPECT_EQ(fixture.state->stack().size(), 3u);
+}
+
 TEST_F(ExploreTest, ReturnAndTheMenuKeysActOnTheCurrentRow) {
   fixture.tree.file("inner/data", std::string(5000, 'x'));
   fixture.tree.file("file.bin", std::string(500, 'x'));
