@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <ctime>
 #include <mutex>
 
 #include "core/file_descriptor.h"
-#include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/json_text.h"
 #include "core/locations.h"
@@ -51,12 +51,28 @@ std::string ActionLog::record(std::string_view action, std::int64_t bytes, std::
 
 std::string ActionLog::lockPath() { return logPath() + ".lock"; }
 
+Result<FileLock> ActionLog::takeLock(FileLock::Kind kind) {
+  using Steady = std::chrono::steady_clock;
+  // Once the log was found busy, the records that follow within the same span (a cleanup's
+  // intent, its outcome) try once more without waiting again, so a run stays bounded as a whole.
+  static std::atomic<Steady::rep> gaveUpAt{0};  // 0: never
+  const Steady::rep lastGaveUp = gaveUpAt.load();
+  const bool recentlyBusy =
+      lastGaveUp != 0 && Steady::now() - Steady::time_point(Steady::duration(lastGaveUp)) < kLockPatience;
+  auto lock = FileLock::take(lockPath(), kind, recentlyBusy ? std::chrono::milliseconds(0) : kLockPatience);
+  if (lock || lock.error().code != EWOULDBLOCK) return lock;
+  gaveUpAt = Steady::now().time_since_epoch().count();
+  return FsError{EWOULDBLOCK, "The action log is busy: another process has held it for " +
+                                  std::to_string(kLockPatience.count()) + " seconds."};
+}
+
 Result<int> ActionLog::openLog(const std::string& path, int flags) {
-  // Without blocking: a FIFO or a device at the log's path must not hang the program.
+  // Without blocking: a FIFO or a device at the log's path must not hang the program. Without
+  // following a link: records must never land in a file elsewhere.
   const FsError notRegular{EINVAL, "The action log is not a regular file."};
-  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0644);
-  // ENXIO: a FIFO that no one reads, or a device without a driver.
-  if (fd < 0) return errno == ENXIO ? notRegular : FsError::fromErrno(errno);
+  int fd = ::open(path.c_str(), flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0644);
+  // ENXIO: a FIFO that no one reads, or a device without a driver; ELOOP: a symbolic link.
+  if (fd < 0) return errno == ENXIO || errno == ELOOP ? notRegular : FsError::fromErrno(errno);
   struct stat s;
   if (::fstat(fd, &s) != 0 || !S_ISREG(s.st_mode)) {
     ::close(fd);
@@ -75,7 +91,7 @@ std::optional<std::string> ActionLog::write(std::string_view action, std::int64_
 
   if (auto created = createFolders(std::string(parentPath(log))); !created) return failure(created.error());
   // Every process appends and rotates under this lock, so no line lands in a file being rotated away.
-  auto lock = FileLock::take(lockPath(), FileLock::Kind::exclusive, FileLock::Wait::yes);
+  auto lock = takeLock(FileLock::Kind::exclusive);
   if (!lock) return failure(lock.error());
 
   auto opened = openLog(log, O_WRONLY | O_APPEND);

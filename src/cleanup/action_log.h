@@ -4,12 +4,14 @@
 // Library/Logs/Orvane.log inside the program's own data folder. Writes from every thread are
 // serialized; each call returns once its own line is on disk or has failed.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/clock.h"
+#include "core/file_lock.h"
 #include "core/result.h"
 
 namespace orvane {
@@ -27,6 +29,8 @@ inline constexpr std::string_view restored = "RESTORED";
 class ActionLog {
  public:
   static constexpr std::int64_t kRotationThreshold = 2'000'000;
+  // How long a write or a read waits for another process to finish with the log.
+  static constexpr std::chrono::seconds kLockPatience{5};
 
   // Appends one record; nothing means it is on disk, otherwise the sentence saying why not.
   static std::optional<std::string> write(std::string_view action, std::int64_t bytes,
@@ -37,8 +41,11 @@ class ActionLog {
   static std::string previousPath();
   // The lock file every process holds while it appends to or rotates the log.
   static std::string lockPath();
-  // Opens the log (or its previous generation) without blocking; the descriptor, or an error
-  // when the path is not a regular file.
+  // Takes the log's lock, waiting at most kLockPatience; still held elsewhere, the error says
+  // the log is busy.
+  static Result<FileLock> takeLock(FileLock::Kind kind);
+  // Opens the log (or its previous generation) without blocking and without following a link;
+  // the descriptor, or an error when the path is not a regular file.
   static Result<int> openLog(const std::string& path, int flags);
 
   // The record as written, without its line feed.

@@ -143,8 +143,10 @@ Status lastRecordsOf(const std::string& path, std::size_t count, std::vector<Log
 }  // namespace
 
 Result<std::vector<LogRecord>> lastLogRecords(std::size_t count) {
-  // Shared with other readers, never beside a rotation; without the lock file (no log yet) it reads as it is.
-  auto lock = FileLock::take(ActionLog::lockPath(), FileLock::Kind::shared, FileLock::Wait::yes);
+  // Shared with other readers, never beside a rotation. Held elsewhere for too long, the log is
+  // busy; without a usable lock file (no log yet) it reads as it is.
+  auto lock = ActionLog::takeLock(FileLock::Kind::shared);
+  if (!lock && lock.error().code == EWOULDBLOCK) return lock.error();
   std::vector<LogRecord> newestFirst;
   if (auto read = lastRecordsOf(ActionLog::logPath(), count, newestFirst); !read) return read.error();
   if (auto read = lastRecordsOf(ActionLog::previousPath(), count - newestFirst.size(), newestFirst); !read)

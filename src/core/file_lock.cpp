@@ -5,9 +5,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <thread>
 
 namespace orvane {
+
+Result<FileLock> FileLock::take(const std::string& path, Kind kind, std::chrono::milliseconds patience) {
+  using std::chrono::milliseconds;
+  // flock has no timeout: try without waiting, then again after a pause that grows to 50 ms.
+  const auto deadline = std::chrono::steady_clock::now() + patience;
+  milliseconds pause{1};
+  for (;;) {
+    auto lock = take(path, kind, Wait::no);
+    if (lock || lock.error().code != EWOULDBLOCK) return lock;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) return lock;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, milliseconds{50});
+  }
+}
 
 Result<FileLock> FileLock::take(const std::string& path, Kind kind, Wait wait) {
   // O_NONBLOCK: a FIFO put in the lock file's place must not hang the open.

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "core/file_descriptor.h"
+#include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
@@ -213,6 +214,49 @@ TEST_F(ActionLogTest, AHugeSparseLogOrAFifoIsAClearErrorNeverACrashOrAHang) {
   auto read = lastLogRecords(20);
   ASSERT_FALSE(read);
   EXPECT_EQ(read.error().description, "The action log is not a regular file.");
+}
+
+TEST_F(ActionLogTest, ALogThatIsALinkIsRefusedAndItsTargetNeverWritten) {
+  const std::string log = ActionLog::logPath();
+  ASSERT_TRUE(createFolders(std::string(parentPath(log))));
+  const std::string elsewhere = appendComponent(processHome(), "Library/elsewhere");
+  const std::string before = ActionLog::record(actions::trashed, 5, "/kept", "", clock.now()) + "\n";
+  ASSERT_TRUE(writeAtomically(elsewhere, before));
+  for (const std::string& target : {elsewhere, std::string("/dev/null")}) {
+    fs::remove(log);
+    fs::create_symlink(target, log);
+    auto error = ActionLog::write(actions::moveIntent, 1, std::string("/x"), "", clock);
+    ASSERT_TRUE(error) << target;
+    EXPECT_EQ(*error, "Could not write the local action record: The action log is not a regular file.");
+    auto read = lastLogRecords(20);
+    ASSERT_FALSE(read) << target;
+    EXPECT_EQ(read.error().description, "The action log is not a regular file.");
+    EXPECT_TRUE(fs::is_symlink(log));
+  }
+  EXPECT_EQ(contents(elsewhere), before);
+}
+
+TEST_F(ActionLogTest, ALockHeldElsewhereMakesTheLogBusyAfterABoundedWait) {
+  ASSERT_EQ(ActionLog::write(actions::trashed, 5, std::string("/before"), "", clock), std::nullopt);
+  const std::string before = contents(ActionLog::logPath());
+  const std::string busy = "The action log is busy: another process has held it for 5 seconds.";
+  {
+    // A second open file description conflicts with this one as another process's would.
+    auto held = FileLock::take(ActionLog::lockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
+    ASSERT_TRUE(held);
+    const auto start = std::chrono::steady_clock::now();
+    auto error = ActionLog::write(actions::moveIntent, 1, std::string("/x"), "", clock);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, ActionLog::kLockPatience);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(*error, "Could not write the local action record: " + busy);
+    auto read = lastLogRecords(20);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error().description, busy);
+  }
+  EXPECT_EQ(contents(ActionLog::logPath()), before);
+  // Released, the log is written and read again at once.
+  EXPECT_EQ(ActionLog::write(actions::moveIntent, 1, std::string("/x"), "", clock), std::nullopt);
+  EXPECT_EQ(lastLogRecords(20)->size(), 2u);
 }
 
 }  // namespace

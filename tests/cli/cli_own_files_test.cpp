@@ -1,0 +1,90 @@
+// The program's own files in a hostile or damaged home: the action log, its lock, the settings
+// file and user-dirs.dirs as a FIFO, a link, a huge file or nested too deep. No command hangs
+// or crashes; each says what is wrong in a sentence and moves nothing it should not.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <future>
+
+#include "cleanup/action_log.h"
+#include "cli/cli_run.h"
+#include "core/file_lock.h"
+#include "core/file_system.h"
+#include "core/locations.h"
+#include "core/paths.h"
+#include "support/fixture_tree.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using test::cli;
+using test::cliAnHourAhead;
+
+class CliOwnFiles : public ::testing::Test {
+ protected:
+  CliOwnFiles() { fs::remove_all(appendComponent(processHome(), "Library")); }
+  ~CliOwnFiles() override { fs::remove_all(appendComponent(processHome(), "Library")); }
+
+  std::vector<std::string> granted(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {"--grant", tree.root()});
+    return arguments;
+  }
+
+  test::FixtureTree tree{"work"};
+};
+
+TEST_F(CliOwnFiles, ALogLockHeldElsewhereMakesEveryLogCommandSayBusyAndMoveNothing) {
+  const std::string file = tree.file("old.log", "x");
+  ASSERT_TRUE(createFolders(std::string(parentPath(ActionLog::logPath()))));
+  auto held = FileLock::take(ActionLog::lockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
+  ASSERT_TRUE(held);
+
+  const struct {
+    const char* name;
+    std::vector<std::string> line;
+  } cases[] = {
+      {"clean", granted({"clean", "--yes", "--manual", file})},
+      {"log", {"log"}},
+      {"moved", {"moved"}},
+      {"restore", granted({"restore", "--last"})},
+  };
+  // All at once: each waits out the same bounded time.
+  std::vector<std::future<test::ProgramRun>> runs;
+  for (const auto& c : cases)
+    runs.push_back(std::async(std::launch::async, [line = c.line] { return cliAnHourAhead(line, "yes\n"); }));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const test::ProgramRun run = runs[i].get();
+    EXPECT_NE(run.status, 0) << cases[i].name;
+    EXPECT_NE((run.out + run.err).find("The action log is busy: another process has held it for 5 seconds."),
+              std::string::npos)
+        << cases[i].name << ": " << run.out << run.err;
+  }
+  EXPECT_TRUE(existence(file).exists);
+  EXPECT_FALSE(existence(ActionLog::logPath()).exists);
+}
+
+TEST_F(CliOwnFiles, ALogThatIsALinkIsNeverWrittenThroughAndNothingIsMoved) {
+  const std::string file = tree.file("old.log", "x");
+  const std::string elsewhere = tree.file("elsewhere.txt", "kept\n");
+  ASSERT_TRUE(createFolders(std::string(parentPath(ActionLog::logPath()))));
+  fs::create_symlink(elsewhere, ActionLog::logPath());
+
+  auto clean = cliAnHourAhead(granted({"clean", "--yes", "--manual", file}));
+  EXPECT_NE(clean.status, 0);
+  EXPECT_NE(clean.out.find("The action log is not a regular file."), std::string::npos) << clean.out << clean.err;
+  EXPECT_TRUE(existence(file).exists);
+  auto log = cli({"log"});
+  EXPECT_NE(log.status, 0);
+  EXPECT_NE(log.out.find("The action log could not be read: The action log is not a regular file."),
+            std::string::npos)
+      << log.out;
+  EXPECT_EQ(readWholeFile(elsewhere).value(), "kept\n");
+}
+
+}  // namespace
+}  // namespace orvane
