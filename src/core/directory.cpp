@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/file_descriptor.h"
+#include "core/file_system.h"
 
 namespace orvane {
 namespace {
@@ -103,17 +104,7 @@ Result<std::string> Directory::readFileStart(std::string_view name, std::size_t 
   if (int error = readFileStat(file.fd, nullptr, opened)) return FsError::fromErrno(error);
   if (opened.type() != EntryType::regular || opened.device != before->device || opened.inode != before->inode)
     return FsError::fromErrno(EINVAL);
-  std::string content(limit, '\0');
-  std::size_t filled = 0;
-  while (filled < limit) {
-    ssize_t n = ::read(file.fd, content.data() + filled, limit - filled);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return FsError::fromErrno(errno);
-    if (n == 0) break;
-    filled += static_cast<std::size_t>(n);
-  }
-  content.resize(filled);
-  return content;
+  return readAtMost(file.fd, limit);
 }
 
 Result<std::string> Directory::linkTarget(std::string_view name) const {

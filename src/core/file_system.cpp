@@ -113,6 +113,38 @@ Result<std::string> readWholeFile(const std::string& path) {
   }
 }
 
+Result<std::string> readAtMost(int fd, std::size_t limit) {
+  std::string content(limit, '\0');
+  std::size_t filled = 0;
+  while (filled < limit) {
+    ssize_t n = ::read(fd, content.data() + filled, limit - filled);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return lastError();
+    if (n == 0) break;
+    filled += static_cast<std::size_t>(n);
+  }
+  content.resize(filled);
+  return content;
+}
+
+Result<std::string> readSmallFile(const std::string& path, std::size_t limit, FinalLink link) {
+  const int noFollow = link == FinalLink::refuse ? O_NOFOLLOW : 0;
+  FileDescriptor file{::open(path.c_str(), O_RDONLY | noFollow | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
+  // ELOOP: a refused final link (or a loop of links); ENXIO: a socket.
+  if (file.fd < 0 && errno == ELOOP && noFollow) return FsError{ELOOP, "It is a symbolic link."};
+  if (file.fd < 0 && errno == ENXIO) return FsError{EINVAL, "It is not a regular file."};
+  if (file.fd < 0) return lastError();
+  struct stat s;
+  if (::fstat(file.fd, &s) != 0) return lastError();
+  if (!S_ISREG(s.st_mode)) return FsError{EINVAL, "It is not a regular file."};
+  const FsError tooLarge{EFBIG, "It is larger than " + std::to_string(limit) + " bytes."};
+  if (s.st_size < 0 || static_cast<std::uint64_t>(s.st_size) > limit) return tooLarge;
+  // One byte more than the limit tells a file that grew after the check.
+  auto content = readAtMost(file.fd, limit + 1);
+  if (content && content->size() > limit) return tooLarge;
+  return content;
+}
+
 Status appendAndSync(const std::string& path, const std::string& content) {
   FileDescriptor file{::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC)};
   if (file.fd < 0) return lastError();

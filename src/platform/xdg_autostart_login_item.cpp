@@ -87,7 +87,9 @@ Status XdgAutostartLoginItem::setEnabled(bool on) {
 }
 
 bool XdgAutostartLoginItem::enabled() const {
-  auto content = readWholeFile(entryPath());
+  // A damaged entry (a FIFO, a device, huge) is off, and never hangs the start. A desktop
+  // entry is a few hundred bytes.
+  auto content = readSmallFile(entryPath(), 64 * 1024, FinalLink::follow);
   return content && !saysHidden(*content);
 }
 

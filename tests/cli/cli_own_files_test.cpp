@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <future>
 
 #include "cleanup/action_log.h"
 #include "cli/cli_run.h"
+#include "core/file_descriptor.h"
 #include "core/file_lock.h"
 #include "core/file_system.h"
 #include "core/locations.h"
@@ -84,6 +87,39 @@ TEST_F(CliOwnFiles, ALogThatIsALinkIsNeverWrittenThroughAndNothingIsMoved) {
             std::string::npos)
       << log.out;
   EXPECT_EQ(readWholeFile(elsewhere).value(), "kept\n");
+}
+
+// The hostile shapes of a file the program only reads.
+struct Shape {
+  const char* name;
+  std::function<void(const std::string&)> make;
+};
+const Shape kHostileShapes[] = {
+    {"a FIFO", [](const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    {"a link to /dev/zero", [](const std::string& file) { fs::create_symlink("/dev/zero", file); }},
+    {"a huge sparse file",
+     [](const std::string& file) {
+       FileDescriptor sparse{::open(file.c_str(), O_WRONLY | O_CREAT, 0600)};
+       ASSERT_EQ(::ftruncate(sparse.fd, 8LL << 30), 0);
+     }},
+};
+
+TEST_F(CliOwnFiles, ADamagedUserDirsFileReadsAsAbsentForDescribeReviewAndScan) {
+  const std::string userDirs = appendComponent(configHome(), "user-dirs.dirs");
+  const std::string documents = appendComponent(homeFolder(), "Documents");
+  ASSERT_TRUE(createFolders(documents));
+  for (const Shape& shape : kHostileShapes) {
+    fs::remove(userDirs);
+    shape.make(userDirs);
+    auto describe = cli({"describe", documents});
+    EXPECT_EQ(describe.status, 0) << shape.name << ": " << describe.err;
+    auto review = cli({"--grant", homeFolder(), "review", "--manual", documents});
+    EXPECT_NE(review.out.find("This is one of your computer's main folders."), std::string::npos)
+        << shape.name << ": " << review.out << review.err;
+    auto scan = cli({"--grant", tree.root(), "scan", tree.root()});
+    EXPECT_EQ(scan.status, 0) << shape.name << ": " << scan.out << scan.err;
+  }
+  fs::remove(userDirs);
 }
 
 }  // namespace

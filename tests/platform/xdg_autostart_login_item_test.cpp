@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 
+#include "core/file_descriptor.h"
 #include "core/file_system.h"
 #include "core/paths.h"
 
@@ -51,6 +55,29 @@ TEST(XdgAutostartLoginItem, AnEntryHiddenByTheDesktopIsOff) {
     EXPECT_EQ(item.enabled(), c.enabled) << c.content;
   }
   ASSERT_TRUE(item.setEnabled(false));
+}
+
+TEST(XdgAutostartLoginItem, ADamagedEntryIsOffAtOnce) {
+  const std::string entry = XdgAutostartLoginItem::entryPath();
+  ASSERT_TRUE(createFolders(std::string(parentPath(entry))));
+  const struct {
+    const char* shape;
+    std::function<void()> make;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(entry.c_str(), 0600), 0); }},
+      {"a link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", entry.c_str()), 0); }},
+      {"a huge sparse file",
+       [&] {
+         FileDescriptor sparse{::open(entry.c_str(), O_WRONLY | O_CREAT, 0600)};
+         ASSERT_EQ(::ftruncate(sparse.fd, 8LL << 30), 0);
+       }},
+  };
+  XdgAutostartLoginItem item("/opt/orvane");
+  for (const auto& c : cases) {
+    c.make();
+    EXPECT_FALSE(item.enabled()) << c.shape;
+    ASSERT_EQ(::unlink(entry.c_str()), 0);  // the test's own damaged entry
+  }
 }
 
 TEST(XdgAutostartLoginItem, AFolderThatCannotBeMadeFailsAndLeavesItOff) {

@@ -1,6 +1,14 @@
 #include "safety/protection.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "core/file_descriptor.h"
 
 #include "core/file_system.h"
 #include "core/locations.h"
@@ -11,6 +19,7 @@ namespace orvane {
 namespace {
 
 using test::FixtureTree;
+namespace fs = std::filesystem;
 
 const std::string kMain = "This is one of your computer's main folders.";
 const std::string kSystem = "This belongs to the system.";
@@ -194,6 +203,49 @@ TEST(Protection, LinuxUserFoldersStoresAndOwnFoldersOfBothHomes) {
       {tree.path("elsewhere/x"), std::nullopt},
   };
   for (const auto& c : cases) EXPECT_EQ(protectionReason(pathForms(c.path), tables), c.reason) << c.path;
+}
+
+// A damaged user-dirs.dirs reads as absent: the default folders stand, and nothing hangs or
+// aborts. A link to a sound file (a dotfile manager's) is read like the file.
+TEST(Protection, ADamagedUserDirsFileLeavesTheDefaultFolders) {
+  const std::string written = "XDG_TEMPLATES_DIR=\"$HOME/Vorlagen\"\n";
+  const struct {
+    const char* shape;
+    std::function<void(FixtureTree&, const std::string&)> make;
+    bool read;
+  } cases[] = {
+      {"a FIFO", [](FixtureTree&, const std::string& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, false},
+      {"a link to /dev/zero", [](FixtureTree&, const std::string& file) { fs::create_symlink("/dev/zero", file); }, false},
+      {"a huge sparse file",
+       [](FixtureTree&, const std::string& file) {
+         FileDescriptor sparse{::open(file.c_str(), O_WRONLY | O_CREAT, 0600)};
+         ASSERT_EQ(::ftruncate(sparse.fd, 8LL << 30), 0);
+       },
+       false},
+      {"a folder", [](FixtureTree&, const std::string& file) { fs::create_directory(file); }, false},
+      {"a link to a sound file",
+       [&written](FixtureTree& tree, const std::string& file) {
+         tree.file("dotfiles/user-dirs.dirs", written);
+         fs::create_symlink(tree.path("dotfiles/user-dirs.dirs"), file);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    FixtureTree tree{"user"};
+    const std::string home = tree.path("ann");
+    tree.folder("ann/.config");
+    c.make(tree, home + "/.config/user-dirs.dirs");
+    ProtectionPlaces places;
+    places.homes = {home};
+    places.configHome = home + "/.config";
+    places.trash = home + "/.local/share/Trash";
+    const ProtectionTables tables = buildProtectionTables(places);
+    EXPECT_EQ(protectionReason(pathForms(home + "/Documents"), tables), kMain) << c.shape;
+    EXPECT_EQ(protectionReason(pathForms(home + "/Vorlagen"), tables), c.read ? std::optional(kMain) : std::nullopt)
+        << c.shape;
+    EXPECT_EQ(protectionReason(pathForms(home + "/Templates"), tables), c.read ? std::nullopt : std::optional(kMain))
+        << c.shape;
+  }
 }
 
 TEST(Protection, AHomeOfTheRootFolderAllowsNothing) {
