@@ -135,7 +135,7 @@ struct World {
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, scanClock, coordinator, events},
                                           BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     window = std::make_unique<MainWindow>(WindowModels{*state, *builds, access, coordinator, settings, workspace, volumes});
-    window->resize(1100, 800);
+    window->resize(window->minimumSize());  // the size it opens at
     window->show();
     settle();
   }

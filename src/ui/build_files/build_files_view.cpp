@@ -76,6 +76,9 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   list_->setModel(filter_);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSpacing(1);
+  // Rows are as tall as their wrapped explanation at the list's width.
+  list_->setUniformItemSizes(false);
+  list_->setResizeMode(QListView::Adjust);
   delegate_ = new FindingDelegate(*model_, list_);
   list_->setItemDelegate(delegate_);
   list_->setHitTest([this](const QRect& row, QPoint at, const QModelIndex&) { return int(delegate_->partAt(row, at)); });

@@ -1,10 +1,12 @@
 #include "ui/build_files/finding_delegate.h"
 
 #include <QAbstractItemView>
+#include <QListView>
 #include <QAbstractProxyModel>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QToolTip>
+#include <cmath>
 
 #include "cleanup/shown_text.h"
 #include "ui/build_files/findings_model.h"
@@ -36,18 +38,22 @@ const Finding* findingOf(const FindingsModel& model, const QModelIndex& index) {
   return model.finding(index);
 }
 
-// The rectangles of one row's texts.
-struct Lines {
-  QRect first, path, what;
-};
-Lines linesOf(const QRect& row, const QRect& check, const Fonts& fonts, int rightEdge) {
-  const int left = check.right() + 1 + kGap;
-  const int width = std::max(20, rightEdge - left);
-  const int h1 = QFontMetrics(fonts.kind).height(), h2 = QFontMetrics(fonts.path).height(),
-            h3 = QFontMetrics(fonts.what).height();
-  const int top = row.top() + kPadY;
-  return {QRect(left, top, width, h1), QRect(left, top + h1 + kLineGap, width, h2),
-          QRect(left, top + h1 + kLineGap + h2 + kLineGap, width, h3)};
+// The left edge of a row's texts, and the right edge that leaves room for the badge, the
+// size and the reveal button.
+int textLeft(const QRect& row, const QWidget& view) {
+  return row.left() + kPadX + view.style()->pixelMetric(QStyle::PM_IndicatorWidth) + kGap;
+}
+int badgeLeft(const QRect& row, Verdict verdict, const QFont& base) {
+  return row.right() - kPadX - kButton + 1 - kGap - kSizeWidth - kGap - verdictBadgeSize(verdict, base).width();
+}
+int textWidth(const QRect& row, Verdict verdict, const QWidget& view) {
+  return std::max(20, badgeLeft(row, verdict, view.font()) - kGap - textLeft(row, view));
+}
+
+// The explanation wraps: the reason an item is blocked is always there to read in full.
+constexpr int kWrap = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+int explanationHeight(const QFont& font, int width, const QString& text) {
+  return QFontMetrics(font).boundingRect(QRect(0, 0, width, 100'000), kWrap, text).height();
 }
 
 }  // namespace
@@ -65,16 +71,30 @@ QRect FindingDelegate::revealRect(const QRect& row) const {
   return {row.right() - kPadX - kButton + 1, row.top() + (row.height() - kButton) / 2, kButton, kButton};
 }
 
+QRect FindingDelegate::explanationRect(const QRect& row, const QModelIndex& index) const {
+  const Finding* finding = findingOf(model_, index);
+  if (!finding) return {};
+  const Fonts fonts = fontsFor(view_->font());
+  const int top = row.top() + kPadY + QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height() + kLineGap;
+  return {textLeft(row, *view_), top, textWidth(row, finding->verdict, *view_), row.bottom() - kPadY - top + 1};
+}
+
 FindingDelegate::Part FindingDelegate::partAt(const QRect& row, QPoint at) const {
   if (checkRect(row).adjusted(-4, -4, 4, 4).contains(at)) return check;
   if (revealRect(row).contains(at)) return reveal;
   return body;
 }
 
-QSize FindingDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const {
+QSize FindingDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
   const Fonts fonts = fontsFor(view_->font());
-  const int lines = QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height() + kLineGap +
-                    QFontMetrics(fonts.what).height();
+  // As wide as the list shows it: the explanation's height depends on it.
+  int width = option.rect.width();
+  if (const auto* list = qobject_cast<const QListView*>(view_)) width = list->viewport()->width() - 2 * list->spacing();
+  const QRect row(0, 0, std::max(width, 200), 1);
+  const Finding* finding = findingOf(model_, index);
+  const int what = finding ? explanationHeight(fonts.what, textWidth(row, finding->verdict, *view_), shownText(finding->what))
+                           : QFontMetrics(fonts.what).height();
+  const int lines = QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height() + kLineGap + what;
   return {200, kPadY + std::max(lines, kButton) + kPadY};
 }
 
@@ -85,7 +105,6 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const Fonts fonts = fontsFor(view_->font());
-  paintSizeBar(*painter, row, finding->verdict, finding->size, model_.largest());
   if (option.state & QStyle::State_HasFocus)
     painter->fillRect(row, style::withAlpha(style::accent(palette), 0.08));
 
@@ -101,20 +120,26 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect size(button.left() - kGap - kSizeWidth, row.top(), kSizeWidth, row.height());
   paintLine(*painter, size, fonts.size, palette.color(QPalette::Text), shownText(rowSizeText(finding->size)), Qt::ElideLeft,
             Qt::AlignRight | Qt::AlignVCenter);
+  paintSizeBar(*painter, size, QFontMetrics(fonts.size).height(), finding->verdict, finding->size, model_.largest());
   const QSize badge = verdictBadgeSize(finding->verdict, view_->font());
-  const QPoint badgeAt(size.left() - kGap - badge.width(), row.top() + (row.height() - badge.height()) / 2);
+  const QPoint badgeAt(badgeLeft(row, finding->verdict, view_->font()), row.top() + (row.height() - badge.height()) / 2);
   paintVerdictBadge(*painter, badgeAt, finding->verdict, view_->font());
 
-  const Lines lines = linesOf(row, box.rect, fonts, badgeAt.x() - kGap);
+  const int left = textLeft(row, *view_), width = textWidth(row, finding->verdict, *view_);
+  const int h1 = QFontMetrics(fonts.kind).height(), h2 = QFontMetrics(fonts.path).height();
+  const int top = row.top() + kPadY;
   const QString kind = shownText(finding->kind);
-  const int kindWidth = std::min(QFontMetrics(fonts.kind).horizontalAdvance(kind), lines.first.width());
-  paintLine(*painter, QRect(lines.first.left(), lines.first.top(), kindWidth, lines.first.height()), fonts.kind,
-            palette.color(QPalette::Text), kind, Qt::ElideRight);
-  const QRect place = lines.first.adjusted(kindWidth + 6, 0, 0, 0);
+  // Rounded up, so a title that fits is never elided by a fraction of a pixel.
+  const int kindWidth = std::min(int(std::ceil(QFontMetricsF(fonts.kind).horizontalAdvance(kind))) + 1, width);
+  paintLine(*painter, QRect(left, top, kindWidth, h1), fonts.kind, palette.color(QPalette::Text), kind, Qt::ElideRight);
+  const QRect place(left + kindWidth + 6, top, width - kindWidth - 6, h1);
   if (place.width() > 10)
     paintLine(*painter, place, fonts.place, style::secondary(palette), findingPlace(*finding), Qt::ElideMiddle);
-  paintLine(*painter, lines.path, fonts.path, style::secondary(palette), displayedPath(finding->url), Qt::ElideMiddle);
-  paintLine(*painter, lines.what, fonts.what, style::secondary(palette), shownText(finding->what), Qt::ElideRight);
+  paintLine(*painter, QRect(left, top + h1 + kLineGap, width, h2), fonts.path, style::secondary(palette),
+            displayedPath(finding->url), Qt::ElideMiddle);
+  painter->setFont(fonts.what);
+  painter->setPen(style::secondary(palette));
+  painter->drawText(explanationRect(row, index), kWrap, shownText(finding->what));
   painter->restore();
 }
 

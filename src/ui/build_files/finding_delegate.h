@@ -1,7 +1,8 @@
 #pragma once
 
-// Paints one finding: size bar, check box, kind with the place below its location, full
-// path, explanation, verdict badge, size and the reveal button.
+// Paints one finding: check box, kind with the place below its location, full path, the
+// explanation wrapped in full (the row is as tall as it needs), verdict badge, size with its
+// bar, and the reveal button.
 
 #include <QStyledItemDelegate>
 
@@ -24,6 +25,8 @@ class FindingDelegate final : public QStyledItemDelegate {
 
   QRect checkRect(const QRect& row) const;
   QRect revealRect(const QRect& row) const;
+  // Where the explanation is drawn, wrapped to the rectangle's width.
+  QRect explanationRect(const QRect& row, const QModelIndex& index) const;
   Part partAt(const QRect& row, QPoint at) const;
 
  private:

@@ -86,7 +86,6 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const QFont base = view_->font();
-  paintSizeBar(*painter, row, entry->info.verdict, entry->size, model_.largest());
   if (option.state & QStyle::State_HasFocus) painter->fillRect(row, style::withAlpha(style::accent(palette), 0.08));
 
   const QRect icon(row.left() + kPadX, row.top() + (row.height() - kIcon) / 2, kIcon, kIcon);
@@ -102,8 +101,10 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setOpacity(1.0);
   }
   const QRect size(chevron.left() - kGap - kSizeWidth, row.top(), kSizeWidth, row.height());
-  paintLine(*painter, size, style::font(style::Font::body, base, QFont::DemiBold), palette.color(QPalette::Text),
-            shownText(rowSizeText(entry->size)), Qt::ElideLeft, Qt::AlignRight | Qt::AlignVCenter);
+  const QFont sizeFont = style::font(style::Font::body, base, QFont::DemiBold);
+  paintLine(*painter, size, sizeFont, palette.color(QPalette::Text), shownText(rowSizeText(entry->size)), Qt::ElideLeft,
+            Qt::AlignRight | Qt::AlignVCenter);
+  paintSizeBar(*painter, size, QFontMetrics(sizeFont).height(), entry->info.verdict, entry->size, model_.largest());
   const QSize badge = verdictBadgeSize(entry->info.verdict, base);
   const QPoint badgeAt(size.left() - kGap - badge.width(), row.top() + (row.height() - badge.height()) / 2);
   paintVerdictBadge(*painter, badgeAt, entry->info.verdict, base);

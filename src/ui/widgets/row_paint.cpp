@@ -18,20 +18,27 @@ QColor verdictColour(Verdict verdict) {
   return style::gray();
 }
 
-int sizeBarWidth(int rowWidth, std::int64_t size, std::int64_t largest) {
+int sizeBarWidth(int trackWidth, std::int64_t size, std::int64_t largest) {
   if (size < 1 || largest < 1) return 0;
   const double share = std::min(1.0, static_cast<double>(size) / static_cast<double>(largest));
-  return static_cast<int>(static_cast<double>(rowWidth) * share);
+  return static_cast<int>(static_cast<double>(trackWidth) * share);
 }
 
-void paintSizeBar(QPainter& painter, const QRect& row, Verdict verdict, std::int64_t size, std::int64_t largest) {
-  const int width = sizeBarWidth(row.width(), size, largest);
-  if (width <= 0) return;
+void paintSizeBar(QPainter& painter, const QRect& column, int textHeight, Verdict verdict, std::int64_t size,
+                  std::int64_t largest) {
+  constexpr int kHeight = 4, kGapBelowText = 3;
+  const QRectF track(column.left(), column.center().y() + textHeight / 2 + kGapBelowText, column.width(), kHeight);
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing);
-  QPainterPath bar;
-  bar.addRoundedRect(QRectF(row.left(), row.top(), width, row.height()), 6, 6);
-  painter.fillPath(bar, style::withAlpha(verdictColour(verdict), 0.10));
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(style::withAlpha(style::gray(), 0.22));
+  painter.drawRoundedRect(track, kHeight / 2.0, kHeight / 2.0);
+  const int width = sizeBarWidth(column.width(), size, largest);
+  if (width > 0) {
+    painter.setBrush(verdictColour(verdict));
+    painter.drawRoundedRect(QRectF(track.left(), track.top(), std::max(width, kHeight), kHeight), kHeight / 2.0,
+                            kHeight / 2.0);
+  }
   painter.restore();
 }
 

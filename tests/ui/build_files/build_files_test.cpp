@@ -20,6 +20,7 @@
 #include "ui/build_files/finding_delegate.h"
 #include "ui/build_files/findings_model.h"
 #include "ui/build_files/location_chip.h"
+#include "ui/look/style.h"
 #include "ui/review/review_sheet.h"
 #include "ui/widgets/drops.h"
 #include "ui/widgets/row_list_view.h"
@@ -135,6 +136,32 @@ TEST_F(BuildFilesTest, SearchAndFilterDecideTheRowsAndWhatSelectVisibleReviewabl
   }
   view().selectNoneButton()->click();
   EXPECT_TRUE(fixture.builds->selected().empty());
+}
+
+TEST_F(BuildFilesTest, EveryExplanationIsReadableInFullAtTheDefaultSize) {
+  scanThreeProjects();
+  fixture.window->resize(fixture.window->minimumSize());
+  drainEvents();
+  RowListView* list = view().list();
+  const QFont font = style::font(style::Font::callout, list->font());
+  const int oneLine = QFontMetrics(font).height();
+  int wrapped = 0;
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QModelIndex index = list->model()->index(row, 0);
+    const Uuid id = idFromBytes(index.data(FindingsModel::IdRole).toByteArray());
+    const auto finding = std::find_if(fixture.builds->findings().begin(), fixture.builds->findings().end(),
+                                      [&](const Finding& f) { return f.id == id; });
+    ASSERT_NE(finding, fixture.builds->findings().end());
+    SCOPED_TRACE(finding->what);
+    const QRect rect = list->visualRect(index);
+    const QRect text = view().delegate()->explanationRect(rect, index);
+    EXPECT_TRUE(rect.contains(text));
+    const QString what = QString::fromStdString(finding->what);
+    EXPECT_LE(QFontMetrics(font).boundingRect(text, Qt::AlignLeft | Qt::TextWordWrap, what).height(), text.height());
+    wrapped += text.height() > oneLine * 3 / 2;
+  }
+  // The dependency sentence is too long for one line at this width: its row grew to hold it.
+  EXPECT_GE(wrapped, 1);
 }
 
 TEST_F(BuildFilesTest, TheReviewButtonFollowsItsFourRules) {
