@@ -331,7 +331,7 @@ void ExploreView::updateResult() {
   blocked_.toggle->setVisible(!result->skipped.empty());
   QStringList lines;
   for (const auto& skipped : result->skipped)
-    lines << shownText(texts::blockedLine(displayedPath(skipped.path).toStdString(), skipped.reason));
+    lines << shownText(texts::blockedLine(displayedPath(skipped.path).toStdString(), displayedReason(skipped.reason).toStdString()));
   setDisclosureLines(blocked_, lines);
 }
 

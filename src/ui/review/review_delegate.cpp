@@ -6,6 +6,7 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QToolTip>
 
 #include "cleanup/shown_text.h"
@@ -160,6 +161,34 @@ bool ReviewDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const
     if (key->key() == Qt::Key_Space || key->key() == Qt::Key_Select) return toggle();
   }
   return false;
+}
+
+QWidget* ReviewDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const {
+  if (kindOf(index) != ReviewModel::Kind::item && kindOf(index) != ReviewModel::Kind::blocked) return nullptr;
+  auto* text = new QPlainTextEdit(parent);
+  text->setObjectName(QStringLiteral("rowText"));
+  text->setReadOnly(true);
+  text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  text->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  text->setFrameShape(QFrame::StyledPanel);
+  return text;
+}
+
+void ReviewDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+  auto* text = qobject_cast<QPlainTextEdit*>(editor);
+  if (!text) return;
+  QStringList lines;
+  for (const auto& block : layout(index, view_.viewport()->width()).blocks) lines << block.text;
+  text->setPlainText(lines.join(QLatin1Char('\n')));
+  text->selectAll();  // ready to copy at once
+}
+
+void ReviewDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const Blocks blocks = layout(index, option.rect.width());
+  // Over the texts only: the include box and the folder button stay visible beside it.
+  editor->setGeometry(option.rect.left() + blocks.textLeft - 4, option.rect.top() + 2, blocks.textWidth + 8,
+                      option.rect.height() - 4);
 }
 
 bool ReviewDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,

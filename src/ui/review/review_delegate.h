@@ -1,7 +1,8 @@
 #pragma once
 
 // Paints the review sheet's rows and handles their two controls: the include box (mouse or
-// Space) and the folder button that shows the item in the file manager.
+// Space) and the folder button that shows the item in the file manager. A row's paths and
+// reasons open as selectable text on a double click or F2.
 
 #include <QStyledItemDelegate>
 #include <functional>
@@ -24,6 +25,11 @@ class ReviewDelegate final : public QStyledItemDelegate {
                    const QModelIndex& index) override;
   bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
                  const QModelIndex& index) override;
+  // A row's texts as read-only, selectable text over the row; nothing is ever written back.
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override;
+  void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+  void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
   // Where the controls of an item row sit, for the view's events and for tests.
   QRect checkRect(const QRect& row) const;

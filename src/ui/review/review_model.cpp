@@ -19,7 +19,7 @@ ReviewModel::ReviewModel(const CleanupPlan& plan, QObject* parent) : QAbstractLi
     rows_.push_back(std::move(row));
   }
   if (!plan.blocked.empty()) rows_.push_back({Kind::section, {}, {}, shownText(sentences::reviewBlockedSection)});
-  for (const auto& blocked : plan.blocked) rows_.push_back({Kind::blocked, blocked.path, {}, shownText(blocked.reason)});
+  for (const auto& blocked : plan.blocked) rows_.push_back({Kind::blocked, blocked.path, {}, displayedReason(blocked.reason)});
 }
 
 int ReviewModel::rowCount(const QModelIndex& parent) const {
@@ -80,8 +80,9 @@ void ReviewModel::setIncluded(const std::string& key, bool included) {
 Qt::ItemFlags ReviewModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
   const Kind kind = rows_[static_cast<std::size_t>(index.row())].kind;
-  if (kind == Kind::item) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable;
-  if (kind == Kind::blocked) return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+  // "Editable" only so the view opens the delegate's read-only text, to select and copy.
+  if (kind == Kind::item) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable | Qt::ItemIsEditable;
+  if (kind == Kind::blocked) return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable;
   return Qt::ItemIsEnabled;
 }
 

@@ -64,6 +64,8 @@ ReviewSheet::ReviewSheet(const CleanupPlan& plan, CleanupCoordinator& coordinato
   list_->setBatchSize(64);
   list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   list_->setSelectionMode(QAbstractItemView::NoSelection);
+  // A double click or F2 on a row's text opens it as read-only text to select and copy.
+  list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   list_->setMinimumHeight(220);
   list_->setAccessibleName(shownText(sentences::reviewItemsSection));
   column->addWidget(list_, 1);

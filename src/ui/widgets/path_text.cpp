@@ -10,4 +10,6 @@ QString displayedPath(std::string_view path) { return shownText(shownPath(path))
 
 QString displayedName(std::string_view path) { return displayedPath(lastComponent(path)); }
 
+QString displayedReason(std::string_view sentence) { return shownText(shownPath(sentence)); }
+
 }  // namespace orvane

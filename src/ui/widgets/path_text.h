@@ -11,5 +11,8 @@ namespace orvane {
 QString displayedPath(std::string_view path);
 // The last component of a path, shown the same way.
 QString displayedName(std::string_view path);
+// A sentence that may embed a name (a reason an item was blocked), escaped exactly as a path
+// is, so the name reads the same in the sentence as on the path line above it.
+QString displayedReason(std::string_view sentence);
 
 }  // namespace orvane

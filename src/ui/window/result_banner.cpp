@@ -55,7 +55,7 @@ ResultBanner::ResultBanner(const TrashResult& result, std::function<void()> onEm
     column_->addWidget(skippedButton_, 0, Qt::AlignLeft);
     QStringList lines;
     for (std::size_t i = 0; i < result.skipped.size() && i < kSkippedShown; ++i)
-      lines << shownText(texts::skippedLine(displayedPath(result.skipped[i].path).toStdString(), result.skipped[i].reason));
+      lines << shownText(texts::skippedLine(displayedPath(result.skipped[i].path).toStdString(), displayedReason(result.skipped[i].reason).toStdString()));
     skippedList_ = makeLabel(lines.join(QLatin1Char('\n')), style::Font::caption2, this, Tone::secondary);
     skippedList_->setWordWrap(true);
     skippedList_->setTextInteractionFlags(Qt::TextSelectableByMouse);

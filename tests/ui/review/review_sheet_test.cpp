@@ -1,4 +1,7 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -220,6 +223,60 @@ TEST_F(ReviewSheetTest, NamesThatLieAreShownEscapedAndMovedByteForByte) {
     EXPECT_TRUE(existence(trashFolder() + "/files/" + c.name).exists) << c.shown.toStdString();
     EXPECT_TRUE(logged.contains(fixture.tree.path(c.name))) << c.shown.toStdString();
   }
+}
+
+TEST_F(ReviewSheetTest, PathsAndReasonsCanBeSelectedAndCopiedAndNamesInReasonsAreEscapedAsInPaths) {
+  fixture.tree.file("kept/data", "x");
+  const std::string kept = fixture.tree.path("kept"), gone = fixture.tree.path("gone\xff\u202E");
+  ReviewSheet& shown = review({kept, gone});
+  QListView* list = shown.list();
+  const QString goneShown = QStringLiteral("gone\\xff\\u202e");
+  QModelIndex blocked;
+  for (int row = 0; row < shown.model().rowCount(); ++row)
+    if (shown.model().index(row).data(ReviewModel::KindRole).toInt() == int(ReviewModel::Kind::blocked))
+      blocked = shown.model().index(row);
+  ASSERT_TRUE(blocked.isValid());
+  EXPECT_TRUE(blocked.data(ReviewModel::PathRole).toString().endsWith(QLatin1Char('/') + goneShown));
+  const QString reason = blocked.data(ReviewModel::DetailRole).toString();
+  EXPECT_TRUE(reason.contains(goneShown)) << reason.toStdString();
+  EXPECT_FALSE(reason.contains(QChar(0xFFFD)) || reason.contains(QChar(0x202E))) << reason.toStdString();
+
+  // A double click on the row's text opens it as read-only text: select it, copy it.
+  struct Case {
+    QModelIndex row;
+    QStringList lines;
+  } cases[] = {
+      {blocked, {blocked.data(ReviewModel::PathRole).toString(), reason}},
+      {rowOf(shown, kept),
+       {QStringLiteral("kept"), rowOf(shown, kept).data(ReviewModel::PathRole).toString(),
+        rowOf(shown, kept).data(ReviewModel::DetailRole).toString()}},
+  };
+  auto openText = [&]() -> QPlainTextEdit* {  // a closed one is only hidden until deleted later
+    for (auto* text : list->findChildren<QPlainTextEdit*>(QStringLiteral("rowText")))
+      if (text->isVisible()) return text;
+    return nullptr;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines.join(QLatin1Char('|')).toStdString());
+    ASSERT_TRUE(c.row.isValid());
+    const QRect rect = list->visualRect(c.row);
+    const QPoint at(rect.center().x(), rect.top() + 12);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QPlainTextEdit* text = openText();
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->isReadOnly());
+    EXPECT_TRUE(text->textInteractionFlags() & Qt::TextSelectableByMouse);
+    EXPECT_EQ(text->toPlainText(), c.lines.join(QLatin1Char('\n')));
+    QGuiApplication::clipboard()->clear();
+    QTest::keyClick(text, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), c.lines.join(QLatin1Char('\n')));
+    QTest::keyClick(text, Qt::Key_Escape);
+    test::drainEvents();
+    EXPECT_EQ(openText(), nullptr);
+  }
+  EXPECT_EQ(shown.model().selected().size(), 1u) << "opening the text changed no box";
+  EXPECT_TRUE(shown.isVisible()) << "Escape closed only the text";
 }
 
 }  // namespace
