@@ -10,6 +10,7 @@
 
 #include "cleanup/shown_text.h"
 #include "ui/build_files/findings_model.h"
+#include "ui/look/kind_icons.h"
 #include "ui/look/style.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
@@ -21,7 +22,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kPadX = 10, kPadY = 6, kGap = 10, kLineGap = 2, kSizeWidth = 80, kButton = 24;
+constexpr int kPadX = 10, kPadY = 6, kGap = 10, kLineGap = 2, kSizeWidth = 80, kButton = 24, kKindIcon = 22;
 
 struct Fonts {
   QFont kind, place, path, what, size;
@@ -40,8 +41,11 @@ const Finding* findingOf(const FindingsModel& model, const QModelIndex& index) {
 
 // The left edge of a row's texts, and the right edge that leaves room for the badge, the
 // size and the reveal button.
-int textLeft(const QRect& row, const QWidget& view) {
+int kindIconLeft(const QRect& row, const QWidget& view) {
   return row.left() + kPadX + view.style()->pixelMetric(QStyle::PM_IndicatorWidth) + kGap;
+}
+int textLeft(const QRect& row, const QWidget& view) {
+  return kindIconLeft(row, view) + kKindIcon + kGap;
 }
 int badgeLeft(const QRect& row, Verdict verdict, const QFont& base) {
   return row.right() - kPadX - kButton + 1 - kGap - kSizeWidth - kGap - verdictBadgeSize(verdict, base).width();
@@ -129,6 +133,8 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const int h1 = QFontMetrics(fonts.kind).height(), h2 = QFontMetrics(fonts.path).height();
   const int top = row.top() + kPadY;
   const QString kind = shownText(finding->kind);
+  buildKindIcon(finding->kind).paint(painter, QRect(kindIconLeft(row, *view_), top, kKindIcon, kKindIcon), Qt::AlignCenter,
+                                     finding->selectable ? QIcon::Normal : QIcon::Disabled);
   // Rounded up, so a title that fits is never elided by a fraction of a pixel.
   const int kindWidth = std::min(int(std::ceil(QFontMetricsF(fonts.kind).horizontalAdvance(kind))) + 1, width);
   paintLine(*painter, QRect(left, top, kindWidth, h1), fonts.kind, palette.color(QPalette::Text), kind, Qt::ElideRight);

@@ -1,6 +1,6 @@
 #pragma once
 
-// Paints one finding: check box, kind with the place below its location, full path, the
+// Paints one finding: check box, the kind's icon, kind with the place below its location, full path, the
 // explanation wrapped in full (the row is as tall as it needs), verdict badge, size with its
 // bar, and the reveal button.
 

@@ -8,6 +8,7 @@
 #include "cleanup/shown_text.h"
 #include "core/granted_paths.h"
 #include "quickclean/target_catalogue.h"
+#include "ui/look/kind_icons.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
@@ -35,8 +36,7 @@ CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent
 
   auto* icon = new QLabel(this);
   const int side = static_cast<int>(fontMetrics().height() * 1.3);
-  const auto symbol = target.media ? symbols::Symbol::waveform : symbols::Symbol::package;
-  icon->setPixmap(symbols::icon(symbol).pixmap(side, side, owned ? QIcon::Disabled : QIcon::Normal));
+  icon->setPixmap(categoryIcon(target.id, target.media.has_value()).pixmap(side, side, owned ? QIcon::Disabled : QIcon::Normal));
   icon->setFixedWidth(26);
   icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
   row->addWidget(icon, 0, Qt::AlignTop);
