@@ -22,7 +22,8 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
   style::fillBackground(*this, style::withAlpha(style::accent(palette()), 0.08));
 
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(16, 16, 16, 16);
+  // One band, buttons beside the text: the card leaves the height to the list below it.
+  row->setContentsMargins(14, 10, 14, 10);
   row->setSpacing(14);
   auto* icon = new QLabel(this);
   const int side = static_cast<int>(fontMetrics().height() * 1.8);
@@ -30,7 +31,7 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
   icon->setAlignment(Qt::AlignTop);
   row->addWidget(icon);
   auto* column = new QVBoxLayout;
-  column->setSpacing(6);
+  column->setSpacing(3);
   title_ = makeLabel(QString(), style::Font::headline, this);
   text_ = makeLabel(QString(), style::Font::callout, this, Tone::secondary);
   text_->setWordWrap(true);
@@ -38,8 +39,8 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
   buttonRow_->setSpacing(8);
   column->addWidget(title_);
   column->addWidget(text_);
-  column->addLayout(buttonRow_);
   row->addLayout(column, 1);
+  row->addLayout(buttonRow_);
 }
 
 QPushButton* AccessCard::addButton(const QString& text) {

@@ -124,25 +124,24 @@ BuildFilesView::~BuildFilesView() = default;
 
 QWidget* BuildFilesView::buildLocations() {
   auto* box = new QWidget(this);
-  auto* column = new QVBoxLayout(box);
-  column->setContentsMargins(14, 10, 14, 10);
-  column->setSpacing(6);
-  auto* top = new QHBoxLayout;
+  // One row: the label, the chips, the buttons; the list below keeps the height.
+  auto* top = new QHBoxLayout(box);
+  top->setContentsMargins(14, 8, 14, 6);
+  top->setSpacing(8);
   QLabel* lookIn = makeLabel(texts::lookIn, style::Font::callout, box);
   lookIn->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
   top->addWidget(lookIn);
-  top->addStretch(1);
+  auto* buttons = new QHBoxLayout;
   addFolder_ = new QPushButton(shownText(texts::addFolder), box);
   reset_ = new QPushButton(shownText(texts::reset), box);
   for (QPushButton* button : {addFolder_, reset_}) {
     button->setAutoDefault(false);
-    top->addWidget(button);
+    buttons->addWidget(button);
   }
   connect(addFolder_, &QPushButton::clicked, this, [this] {
     if (auto chosen = models_.access.choose(homeFolder(), Access::kChooseMessage)) models_.builds.addLocation(*chosen);
   });
   connect(reset_, &QPushButton::clicked, this, [this] { models_.builds.useDefaultLocations(); });
-  column->addLayout(top);
 
   auto* scroll = new QScrollArea(box);
   scroll->setFrameShape(QFrame::NoFrame);
@@ -160,20 +159,21 @@ QWidget* BuildFilesView::buildLocations() {
   // As tall as a chip; the strip only ever scrolls sideways.
   LocationChip sample("/", nullptr);
   scroll->setFixedHeight(sample.sizeHint().height() + 2);
-  column->addWidget(scroll);
+  top->addWidget(scroll, 1);
+  top->addLayout(buttons);
   return box;
 }
 
 QWidget* BuildFilesView::buildIssues() {
   issuesBox_ = new QWidget(this);
   auto* column = new QVBoxLayout(issuesBox_);
-  column->setContentsMargins(12, 10, 12, 10);
+  column->setContentsMargins(12, 4, 12, 6);
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
   issues_ = addWarningLine(*row, issuesBox_);
-  column->addLayout(row);
   issuesDisclosure_ = makeDisclosure(shownText(texts::showIncompleteLocations), issuesBox_);
-  column->addWidget(issuesDisclosure_.toggle, 0, Qt::AlignLeft);
+  row->addWidget(issuesDisclosure_.toggle, 0, Qt::AlignTop);  // beside the warning: one line less
+  column->addLayout(row);
   column->addWidget(issuesDisclosure_.lines);
   return issuesBox_;
 }
@@ -181,7 +181,7 @@ QWidget* BuildFilesView::buildIssues() {
 QWidget* BuildFilesView::buildSearch() {
   auto* box = new QWidget(this);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(16, 0, 16, 12);
+  row->setContentsMargins(16, 0, 16, 8);
   row->setSpacing(12);
   search_ = new QLineEdit(box);
   search_->setPlaceholderText(shownText(texts::searchPlaceholder));

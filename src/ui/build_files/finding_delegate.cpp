@@ -39,8 +39,16 @@ const Finding* findingOf(const FindingsModel& model, const QModelIndex& index) {
   return model.finding(index);
 }
 
-// The left edge of a row's texts, and the right edge that leaves room for the badge, the
-// size and the reveal button.
+// The row's head: its first two lines (kind and path), beside which the check box, badge, size
+// and reveal button sit. The explanation below has the whole width to wrap in.
+QRect headOf(const QRect& row, const QFont& base) {
+  const Fonts fonts = fontsFor(base);
+  return {row.left(), row.top() + kPadY, row.width(),
+          QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height()};
+}
+
+// The left edge of a row's texts, and the right edge of the head's texts that leaves room for
+// the badge, the size and the reveal button.
 int kindIconLeft(const QRect& row, const QWidget& view) {
   return row.left() + kPadX + view.style()->pixelMetric(QStyle::PM_IndicatorWidth) + kGap;
 }
@@ -52,6 +60,9 @@ int badgeLeft(const QRect& row, Verdict verdict, const QFont& base) {
 }
 int textWidth(const QRect& row, Verdict verdict, const QWidget& view) {
   return std::max(20, badgeLeft(row, verdict, view.font()) - kGap - textLeft(row, view));
+}
+int explanationWidth(const QRect& row, const QWidget& view) {
+  return std::max(20, row.right() - kPadX + 1 - textLeft(row, view));
 }
 
 // The explanation wraps: the reason an item is blocked is always there to read in full.
@@ -68,19 +79,20 @@ FindingDelegate::FindingDelegate(const FindingsModel& model, QWidget* view)
 QRect FindingDelegate::checkRect(const QRect& row) const {
   const QStyle* style = view_->style();
   const int w = style->pixelMetric(QStyle::PM_IndicatorWidth), h = style->pixelMetric(QStyle::PM_IndicatorHeight);
-  return {row.left() + kPadX, row.top() + (row.height() - h) / 2, w, h};
+  const QRect head = headOf(row, view_->font());
+  return {row.left() + kPadX, head.top() + (head.height() - h) / 2, w, h};
 }
 
 QRect FindingDelegate::revealRect(const QRect& row) const {
-  return {row.right() - kPadX - kButton + 1, row.top() + (row.height() - kButton) / 2, kButton, kButton};
+  const QRect head = headOf(row, view_->font());
+  return {row.right() - kPadX - kButton + 1, head.top() + (head.height() - kButton) / 2, kButton, kButton};
 }
 
 QRect FindingDelegate::explanationRect(const QRect& row, const QModelIndex& index) const {
   const Finding* finding = findingOf(model_, index);
   if (!finding) return {};
-  const Fonts fonts = fontsFor(view_->font());
-  const int top = row.top() + kPadY + QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height() + kLineGap;
-  return {textLeft(row, *view_), top, textWidth(row, finding->verdict, *view_), row.bottom() - kPadY - top + 1};
+  const int top = headOf(row, view_->font()).bottom() + 1 + kLineGap;
+  return {textLeft(row, *view_), top, explanationWidth(row, *view_), row.bottom() - kPadY - top + 1};
 }
 
 FindingDelegate::Part FindingDelegate::partAt(const QRect& row, QPoint at) const {
@@ -96,10 +108,9 @@ QSize FindingDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
   if (const auto* list = qobject_cast<const QListView*>(view_)) width = list->viewport()->width() - 2 * list->spacing();
   const QRect row(0, 0, std::max(width, 200), 1);
   const Finding* finding = findingOf(model_, index);
-  const int what = finding ? explanationHeight(fonts.what, textWidth(row, finding->verdict, *view_), shownText(finding->what))
+  const int what = finding ? explanationHeight(fonts.what, explanationWidth(row, *view_), shownText(finding->what))
                            : QFontMetrics(fonts.what).height();
-  const int lines = QFontMetrics(fonts.kind).height() + kLineGap + QFontMetrics(fonts.path).height() + kLineGap + what;
-  return {200, kPadY + std::max(lines, kButton) + kPadY};
+  return {200, kPadY + headOf(row, view_->font()).height() + kLineGap + what + kPadY};
 }
 
 void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -121,12 +132,13 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
   const QRect button = revealRect(row);
   symbols::icon(symbols::Symbol::find).paint(painter, button.adjusted(4, 4, -4, -4));
-  const QRect size(button.left() - kGap - kSizeWidth, row.top(), kSizeWidth, row.height());
+  const QRect head = headOf(row, view_->font());
+  const QRect size(button.left() - kGap - kSizeWidth, head.top(), kSizeWidth, head.height());
   paintLine(*painter, size, fonts.size, palette.color(QPalette::Text), shownText(rowSizeText(finding->size)), Qt::ElideLeft,
             Qt::AlignRight | Qt::AlignVCenter);
   paintSizeBar(*painter, size, QFontMetrics(fonts.size).height(), finding->verdict, finding->size, model_.largest());
   const QSize badge = verdictBadgeSize(finding->verdict, view_->font());
-  const QPoint badgeAt(badgeLeft(row, finding->verdict, view_->font()), row.top() + (row.height() - badge.height()) / 2);
+  const QPoint badgeAt(badgeLeft(row, finding->verdict, view_->font()), head.top() + (head.height() - badge.height()) / 2);
   paintVerdictBadge(*painter, badgeAt, finding->verdict, view_->font());
 
   const int left = textLeft(row, *view_), width = textWidth(row, finding->verdict, *view_);

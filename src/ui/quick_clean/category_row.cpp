@@ -26,7 +26,7 @@ bool categoryTickable(const Target& target) {
 CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent), id_(target.id) {
   const bool owned = isOwnerManaged(target.id);
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(8, 12, 8, 12);
+  row->setContentsMargins(8, 7, 8, 7);
   row->setSpacing(14);
 
   check_ = new QCheckBox(this);

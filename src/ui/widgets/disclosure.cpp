@@ -2,13 +2,31 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QToolButton>
 
 #include "ui/look/symbols.h"
 #include "ui/widgets/labels.h"
 
 namespace orvane {
+namespace {
+
+// As tall as the wrapped lines, up to six of them; more scroll.
+void fitHeight(QPlainTextEdit& text) {
+  constexpr int kMostLines = 6;
+  const QFontMetrics metrics(text.font());
+  const int margin = static_cast<int>(text.document()->documentMargin());
+  const int width = std::max(40, text.viewport()->width() - 2 * margin);
+  int shown = 0;
+  for (QTextBlock block = text.document()->begin(); block.isValid() && shown < kMostLines; block = block.next())
+    shown += std::max(1, metrics.boundingRect(QRect(0, 0, width, 100'000), Qt::TextWrapAnywhere, block.text()).height() /
+                             metrics.lineSpacing());
+  text.setFixedHeight(std::min(shown, kMostLines) * metrics.lineSpacing() + 2 * margin + 2 * text.frameWidth() + 4);
+}
+
+}  // namespace
 
 QLabel* addWarningLine(QHBoxLayout& row, QWidget* parent) {
   row.setSpacing(6);
@@ -32,9 +50,14 @@ Disclosure makeDisclosure(const QString& title, QWidget* parent) {
   toggle->setAutoRaise(true);
   auto* lines = new QPlainTextEdit(parent);
   lines->setReadOnly(true);
-  lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Long paths wrap; the box never scrolls sideways and is as tall as its wrapped lines.
+  lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  lines->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   style::setFont(*lines, style::Font::caption);
   lines->hide();
+  QObject::connect(lines->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, lines,
+                   [lines] { fitHeight(*lines); });
   QObject::connect(toggle, &QToolButton::toggled, lines, [toggle, lines](bool open) {
     toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     lines->setVisible(open);
@@ -43,11 +66,8 @@ Disclosure makeDisclosure(const QString& title, QWidget* parent) {
 }
 
 void setDisclosureLines(const Disclosure& disclosure, const QStringList& lines) {
-  QPlainTextEdit& text = *disclosure.lines;
-  text.setPlainText(lines.join(QLatin1Char('\n')));
-  const int line = QFontMetrics(text.font()).lineSpacing();
-  const int margins = 2 * static_cast<int>(text.document()->documentMargin()) + 2 * text.frameWidth() + 4;
-  text.setFixedHeight(std::min(100, static_cast<int>(std::min<qsizetype>(lines.size(), 50)) * line + margins));
+  disclosure.lines->setPlainText(lines.join(QLatin1Char('\n')));
+  fitHeight(*disclosure.lines);
 }
 
 }  // namespace orvane

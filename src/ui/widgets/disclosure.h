@@ -21,7 +21,8 @@ struct Disclosure {
   QPlainTextEdit* lines;  // hidden until the toggle opens it
 };
 Disclosure makeDisclosure(const QString& title, QWidget* parent);
-// Shows `lines`, one per line, at most 100 high and no taller than they need.
+// Shows `lines`, one per paragraph, wrapped to the width, no taller than they need up to six
+// lines.
 void setDisclosureLines(const Disclosure& disclosure, const QStringList& lines);
 
 }  // namespace orvane

@@ -31,8 +31,8 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
   setFrameShape(QFrame::StyledPanel);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 16, 16, 16);
-  column->setSpacing(10);
+  column->setContentsMargins(12, 8, 12, 8);
+  column->setSpacing(6);
   gaugeRow_ = new QHBoxLayout;
   gaugeRow_->setSpacing(24);
   column->addLayout(gaugeRow_);
@@ -43,14 +43,14 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
   const int side = fontMetrics().height();
   sparkles->setPixmap(symbols::icon(symbols::Symbol::sparkles).pixmap(side, side));
   status_ = makeLabel(QString(), style::Font::callout, this);
+  status_->setWordWrap(true);  // read in full beside the buttons, even at the smallest width
   checked_ = makeLabel(QString(), style::Font::caption, this, Tone::tertiary);
   trash_ = new QPushButton(symbols::icon(symbols::Symbol::trash), shownText(texts::trashButton), this);
   checkAgain_ = new QPushButton(symbols::icon(symbols::Symbol::refresh), shownText(texts::checkAgain), this);
   for (QPushButton* button : {trash_, checkAgain_}) button->setAutoDefault(false);
   controls->addWidget(sparkles);
-  controls->addWidget(status_);
+  controls->addWidget(status_, 1);
   controls->addWidget(checked_);
-  controls->addStretch(1);
   controls->addSpacing(2);
   controls->addWidget(trash_);
   controls->addWidget(checkAgain_);

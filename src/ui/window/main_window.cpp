@@ -104,24 +104,27 @@ QWidget* MainWindow::buildDetail() {
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* header = new QVBoxLayout;
-  header->setContentsMargins(22, 22, 22, 22);
-  header->setSpacing(6);
+  // Title and subtitle on one line, baseline to baseline: the height goes to the list.
+  auto* header = new QHBoxLayout;
+  // Tighter than the sheet's 22: every point of height here is taken from the list.
+  header->setContentsMargins(22, 12, 22, 10);
+  header->setSpacing(12);
   headerTitle_ = makeLabel(QString(), style::Font::title2, detail);
   headerSubtitle_ = makeLabel(QString(), style::Font::callout, detail, Tone::secondary);
-  header->addWidget(headerTitle_);
-  header->addWidget(headerSubtitle_);
+  headerSubtitle_->setWordWrap(true);
+  header->addWidget(headerTitle_, 0, Qt::AlignBaseline);
+  header->addWidget(headerSubtitle_, 1, Qt::AlignBaseline);
   column->addLayout(header);
 
   diskBar_ = new DiskBar(models_.state, models_.builds, [this] { showTrashAlert(); }, detail);
   auto* barMargin = new QVBoxLayout;
-  barMargin->setContentsMargins(20, 0, 20, 16);
+  barMargin->setContentsMargins(20, 0, 20, 10);
   barMargin->addWidget(diskBar_);
   column->addLayout(barMargin);
 
   card_ = new AccessCard(models_.access, [this] { notNow(); }, detail);
   auto* cardMargin = new QVBoxLayout;
-  cardMargin->setContentsMargins(20, 0, 20, 16);
+  cardMargin->setContentsMargins(20, 0, 20, 10);
   cardMargin->addWidget(card_);
   column->addLayout(cardMargin);
   column->addWidget(makeLine(QFrame::HLine, detail));

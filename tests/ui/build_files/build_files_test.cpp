@@ -141,26 +141,30 @@ TEST_F(BuildFilesTest, SearchAndFilterDecideTheRowsAndWhatSelectVisibleReviewabl
 TEST_F(BuildFilesTest, EveryExplanationIsReadableInFullAtTheDefaultSize) {
   scanThreeProjects();
   fixture.window->resize(fixture.window->minimumSize());
-  drainEvents();
   RowListView* list = view().list();
   const QFont font = style::font(style::Font::callout, list->font());
   const int oneLine = QFontMetrics(font).height();
   int wrapped = 0;
-  for (int row = 0; row < list->model()->rowCount(); ++row) {
-    const QModelIndex index = list->model()->index(row, 0);
-    const Uuid id = idFromBytes(index.data(FindingsModel::IdRole).toByteArray());
-    const auto finding = std::find_if(fixture.builds->findings().begin(), fixture.builds->findings().end(),
-                                      [&](const Finding& f) { return f.id == id; });
-    ASSERT_NE(finding, fixture.builds->findings().end());
-    SCOPED_TRACE(finding->what);
-    const QRect rect = list->visualRect(index);
-    const QRect text = view().delegate()->explanationRect(rect, index);
-    EXPECT_TRUE(rect.contains(text));
-    const QString what = QString::fromStdString(finding->what);
-    EXPECT_LE(QFontMetrics(font).boundingRect(text, Qt::AlignLeft | Qt::TextWordWrap, what).height(), text.height());
-    wrapped += text.height() > oneLine * 3 / 2;
+  // At the size the window opens at, and in a list narrowed to where sentences must wrap.
+  for (const int narrowed : {0, 520}) {
+    if (narrowed) list->setFixedWidth(narrowed);
+    drainEvents();
+    for (int row = 0; row < list->model()->rowCount(); ++row) {
+      const QModelIndex index = list->model()->index(row, 0);
+      const Uuid id = idFromBytes(index.data(FindingsModel::IdRole).toByteArray());
+      const auto finding = std::find_if(fixture.builds->findings().begin(), fixture.builds->findings().end(),
+                                        [&](const Finding& f) { return f.id == id; });
+      ASSERT_NE(finding, fixture.builds->findings().end());
+      SCOPED_TRACE(finding->what);
+      const QRect rect = list->visualRect(index);
+      const QRect text = view().delegate()->explanationRect(rect, index);
+      EXPECT_TRUE(rect.contains(text));
+      const QString what = QString::fromStdString(finding->what);
+      EXPECT_LE(QFontMetrics(font).boundingRect(text, Qt::AlignLeft | Qt::TextWordWrap, what).height(), text.height());
+      wrapped += text.height() > oneLine * 3 / 2;
+    }
   }
-  // The dependency sentence is too long for one line at this width: its row grew to hold it.
+  // The dependency sentence is too long for one line in the narrow list: its row grew to hold it.
   EXPECT_GE(wrapped, 1);
 }
 
