@@ -2,8 +2,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTextBlock>
 #include <QToolButton>
 
@@ -18,13 +18,27 @@ void fitHeight(QPlainTextEdit& text) {
   constexpr int kMostLines = 6;
   const QFontMetrics metrics(text.font());
   const int margin = static_cast<int>(text.document()->documentMargin());
-  const int width = std::max(40, text.viewport()->width() - 2 * margin);
+  // The box's own width: when it is resized its viewport follows only afterwards.
+  const int width = std::max(40, text.width() - 2 * text.frameWidth() - 2 * margin);
   int shown = 0;
   for (QTextBlock block = text.document()->begin(); block.isValid() && shown < kMostLines; block = block.next())
     shown += std::max(1, metrics.boundingRect(QRect(0, 0, width, 100'000), Qt::TextWrapAnywhere, block.text()).height() /
                              metrics.lineSpacing());
   text.setFixedHeight(std::min(shown, kMostLines) * metrics.lineSpacing() + 2 * margin + 2 * text.frameWidth() + 4);
 }
+
+// Fits the box again whenever its width changes, as the lines wrap anew.
+class FitOnResize final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize) {
+      const auto* resize = static_cast<QResizeEvent*>(event);
+      if (resize->size().width() != resize->oldSize().width()) fitHeight(*static_cast<QPlainTextEdit*>(watched));
+    }
+    return false;
+  }
+};
 
 }  // namespace
 
@@ -56,8 +70,7 @@ Disclosure makeDisclosure(const QString& title, QWidget* parent) {
   lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   style::setFont(*lines, style::Font::caption);
   lines->hide();
-  QObject::connect(lines->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, lines,
-                   [lines] { fitHeight(*lines); });
+  lines->installEventFilter(new FitOnResize(lines));
   QObject::connect(toggle, &QToolButton::toggled, lines, [toggle, lines](bool open) {
     toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
     lines->setVisible(open);
