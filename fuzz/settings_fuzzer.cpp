@@ -1,7 +1,8 @@
 // The settings file, fed any INI text: the user may edit it and another version may have
-// written it. Every value reads as the type asked for or as nothing, whatever it holds, and a
-// dictionary of grants or a list of paths read from it, written by a store again, reads back
-// byte for byte.
+// written it. The check made before Qt reads it either refuses the file (the store then sets it
+// aside and starts empty) or Qt reads it without crashing. Every value reads as the type asked
+// for or as nothing, whatever it holds, and a dictionary of grants or a list of paths read from
+// it, written by a store again, reads back byte for byte.
 
 #include <unistd.h>
 
@@ -10,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "core/file_system.h"
 #include "fuzz_support.h"
 #include "services/qt_settings_store.h"
+#include "services/settings_file_check.h"
 
 using namespace orvane;
 using fuzz::require;
@@ -48,10 +51,14 @@ void requireWrittenReadsBack(const Value& value, Write write, Read read) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string file = newFile();
   fuzz::writeFile(file, fuzz::bytesOf(data, size));
+  const bool refused = settingsFileProblem(fuzz::bytesOf(data, size)).has_value();
   std::optional<std::map<std::string, std::string>> firstMap;
   std::optional<std::vector<std::string>> firstList;
   {
     QtSettingsStore store(file);
+    require(store.damageNotice().has_value() == refused, "the store sets aside exactly the files the check refuses");
+    require(existence(file + ".damaged").exists == refused, "a refused file is set aside, never removed");
+    ::unlink((file + ".damaged").c_str());  // this run's own file
     std::vector<std::string> keys(std::begin(kKnownKeys), std::end(kKnownKeys));
     for (const QString& key : store.settings().allKeys()) keys.push_back(key.toStdString());
     for (const std::string& key : keys) {

@@ -1,6 +1,9 @@
-// The user-dirs.dirs reader, fed any file the desktop or the user may have written. It always
-// gives the eight folders, each an absolute standardized path, and each written back in the
-// form xdg-user-dirs-update writes reads back the same, so protection never loses a folder.
+// The user-dirs.dirs reader, fed any file the desktop or the user may have written. The file is
+// read whole up to the size limit and not at all beyond it; the text always gives the eight
+// folders, each an absolute standardized path, and each written back in the form
+// xdg-user-dirs-update writes reads back the same, so protection never loses a folder.
+
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -30,8 +33,14 @@ std::string quoted(const std::string& value) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string file = fuzz::temporaryFolder() + "/user-dirs.dirs";
+  fuzz::writeFile(file, fuzz::bytesOf(data, size));
+  const std::string text = userDirsFileText(file);
+  ::unlink(file.c_str());  // this run's own file
+  require(text == (size <= kUserDirsLimit ? fuzz::bytesOf(data, size) : std::string_view()),
+          "the file is read whole within the limit, and as absent beyond it");
   const std::string home = "/home/ann";
-  const std::vector<std::string> folders = userFolders(fuzz::bytesOf(data, size), home);
+  const std::vector<std::string> folders = userFolders(text, home);
   require(folders.size() == std::size(kKeys), "there are always eight user folders");
   std::string written = "# This file is written by xdg-user-dirs-update\n";
   for (std::size_t i = 0; i < folders.size(); ++i) {

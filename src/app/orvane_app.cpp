@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <iostream>
 
 #include "app/quit_after_cleanup.h"
 #include "build_settings.h"
@@ -29,6 +30,7 @@ void bringForward(QWidget& window) {
 }  // namespace
 
 OrvaneApp::OrvaneApp(const Options& options, LaunchTimings timings) {
+  if (settings_.damageNotice()) std::cerr << *settings_.damageNotice() << '\n';
   appearance_.apply(themeFromStored(settings_.readString(std::string(kAppearanceKey))));
   access_.load();
   state_ = std::make_unique<AppState>(AppStateServices{volumes_, apps_, systemClock(), settings_, notifications_,

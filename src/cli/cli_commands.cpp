@@ -49,6 +49,7 @@ int runCommand(const CommandLine& line, std::ostream& out, std::ostream& err, st
   }
 
   QtSettingsStore settings;
+  if (settings.damageNotice()) err << *settings.damageNotice() << "\n";
   NoFolderPicker picker;
   Access access(settings, picker);
   if (line.command->usesGrants) access.load();

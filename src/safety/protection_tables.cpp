@@ -78,20 +78,10 @@ std::vector<std::string> realHomes(const ProtectionPlaces& places) {
   return homes;
 }
 
-// xdg-user-dirs writes well under a kilobyte; anything far larger is not that file.
-constexpr std::size_t kUserDirsLimit = 64 * 1024;
-
-// A user-dirs.dirs that is missing or damaged (a FIFO, a device, huge) reads as empty, so the
-// default folders stand. A link to a sound file is read: it only adds protected folders.
-std::string userDirsText(const std::string& path) {
-  auto text = readSmallFile(path, kUserDirsLimit, FinalLink::follow);
-  return text ? text.value() : std::string();
-}
-
 // The user folder files: the one the desktop reads, and each home's own.
 std::vector<std::string> userDirsTexts(const ProtectionPlaces& places, const std::vector<std::string>& homes) {
-  std::vector<std::string> texts{userDirsText(appendComponent(places.configHome, "user-dirs.dirs"))};
-  for (const auto& home : homes) texts.push_back(userDirsText(appendComponent(home, ".config/user-dirs.dirs")));
+  std::vector<std::string> texts{userDirsFileText(appendComponent(places.configHome, "user-dirs.dirs"))};
+  for (const auto& home : homes) texts.push_back(userDirsFileText(appendComponent(home, ".config/user-dirs.dirs")));
   return texts;
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "core/file_system.h"
 #include "core/paths.h"
 
 namespace orvane {
@@ -79,6 +80,11 @@ std::vector<std::string> userFolders(std::string_view userDirsText, const std::s
     folders.push_back(found != written.end() ? found->second : appendComponent(home, folder.fallback));
   }
   return folders;
+}
+
+std::string userDirsFileText(const std::string& path) {
+  auto text = readSmallFile(path, kUserDirsLimit, FinalLink::follow);
+  return text ? text.value() : std::string();
 }
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include "core/locations.h"
 #include "core/paths.h"
 #include "core/utf8.h"
+#include "services/damaged_settings.h"
 
 namespace orvane {
 namespace {
@@ -39,8 +40,28 @@ std::string settingsFilePath() { return appendComponent(settingsFolder(), "orvan
 
 QtSettingsStore::QtSettingsStore() : QtSettingsStore(settingsFilePath()) {}
 
-QtSettingsStore::QtSettingsStore(const std::string& file)
-    : settings_(std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat)) {}
+QtSettingsStore::QtSettingsStore(const std::string& file) : file_(file) {
+  std::string readFrom = file;
+  if (auto damaged = setAsideDamagedSettings(file)) {
+    damageNotice_ = damaged->notice;
+    if (!damaged->setAside) {
+      // Still in place: never read it. The settings of this run live in a folder of its own.
+      unsavedFolder_ = std::make_unique<QTemporaryDir>();
+      readFrom = unsavedFolder_->filePath(QStringLiteral("orvane.conf")).toStdString();
+    }
+  }
+  settings_ = std::make_unique<QSettings>(QString::fromStdString(readFrom), QSettings::IniFormat);
+}
+
+void QtSettingsStore::syncFile() {
+  // Qt reads the file anew when another process changed it: the same check first.
+  if (!unsavedFolder_)
+    if (auto damaged = setAsideDamagedSettings(file_)) {
+      damageNotice_ = damaged->notice;
+      if (!damaged->setAside) return;  // kept in memory only: never read it
+    }
+  settings_->sync();
+}
 
 std::optional<bool> QtSettingsStore::readBool(const std::string& key) const {
   const QVariant value = settings_->value(keyOf(key));
@@ -62,12 +83,12 @@ std::optional<double> QtSettingsStore::readDouble(const std::string& key) const 
 
 void QtSettingsStore::writeBool(const std::string& key, bool value) {
   settings_->setValue(keyOf(key), value);
-  settings_->sync();
+  syncFile();
 }
 
 void QtSettingsStore::writeDouble(const std::string& key, double value) {
   settings_->setValue(keyOf(key), value);
-  settings_->sync();
+  syncFile();
 }
 
 std::optional<std::map<std::string, std::string>> QtSettingsStore::readDataMap(const std::string& key) const {
@@ -87,7 +108,7 @@ bool QtSettingsStore::writeDataMap(const std::string& key, const std::map<std::s
   for (const auto& [name, data] : value)
     stored.insert(pathKey(name), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
   settings_->setValue(keyOf(key), stored);
-  settings_->sync();
+  syncFile();
   return settings_->status() == QSettings::NoError;
 }
 
@@ -111,7 +132,7 @@ void QtSettingsStore::writeStringList(const std::string& key, const std::vector<
   QVariantList stored;
   for (const auto& element : value) stored.push_back(storedBytes(element));
   settings_->setValue(keyOf(key), stored);
-  settings_->sync();
+  syncFile();
 }
 
 std::optional<std::string> QtSettingsStore::readString(const std::string& key) const {
@@ -121,7 +142,7 @@ std::optional<std::string> QtSettingsStore::readString(const std::string& key) c
 
 void QtSettingsStore::writeString(const std::string& key, const std::string& value) {
   settings_->setValue(keyOf(key), storedBytes(value));
-  settings_->sync();
+  syncFile();
 }
 
 }  // namespace orvane

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QSettings>
+#include <QTemporaryDir>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "services/settings_store.h"
@@ -9,11 +11,16 @@
 namespace orvane {
 
 // The settings as an INI file, by default $XDG_CONFIG_HOME/orvane/orvane.conf. A damaged
-// file never stops the program: unreadable values read as absent, other keys stay intact.
+// file never stops the program: unreadable values read as absent, other keys stay intact. A
+// file that would hang or crash Qt's reading (damaged_settings.h) is set aside before Qt
+// opens it, and the store starts empty.
 class QtSettingsStore final : public SettingsStore {
  public:
   QtSettingsStore();
   explicit QtSettingsStore(const std::string& file);
+
+  // The sentence for the user when the file was damaged; nothing when it was sound or absent.
+  const std::optional<std::string>& damageNotice() const { return damageNotice_; }
 
   std::optional<bool> readBool(const std::string& key) const override;
   std::optional<double> readDouble(const std::string& key) const override;
@@ -29,6 +36,13 @@ class QtSettingsStore final : public SettingsStore {
   QSettings& settings() { return *settings_; }
 
  private:
+  // Writes the changes, checking the file again first.
+  void syncFile();
+
+  std::string file_;
+  std::optional<std::string> damageNotice_;
+  // Where the settings live for this run when a damaged file could not be set aside.
+  std::unique_ptr<QTemporaryDir> unsavedFolder_;
   std::unique_ptr<QSettings> settings_;
 };
 

@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -410,6 +411,53 @@ TEST(DesktopProgram, WithoutABusASecondStartIsRefusedByTheLockFile) {
   EXPECT_EQ(first.state(), QProcess::Running);
   first.terminate();
   first.waitForFinished(10'000);
+}
+
+// A settings file that hung (a FIFO) or crashed (a grants value nested 40,000 deep) the program
+// at start: it is set aside with a sentence on standard error, and the program starts.
+TEST(DesktopProgram, StartsWithADamagedSettingsFileSetAside) {
+  NEEDS_DISPLAY_AND_BUS();
+  const std::string settings = appendComponent(settingsFolder(), "orvane.conf");
+  std::string deep;
+  for (int level = 0; level < 40'000; ++level) deep += R"(\0\0\0\t\0\0\0\x1)";
+  const struct {
+    const char* shape;
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"a FIFO", [&] { ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0); }, "It is not a regular file."},
+      {"nested 40,000 deep",
+       [&] { ASSERT_TRUE(writeAtomically(settings, "[General]\nsecurityScopedBookmarks=@Variant(" + deep + ")\n")); },
+       "A value in it is nested more than 32 levels deep."},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(createFolders(settingsFolder()));
+    c.make();
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment());
+    program.start(QString::fromLocal8Bit(test::orvaneProgram()), {});
+    ASSERT_TRUE(program.waitForStarted());
+    std::string error;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+          error += program.readAllStandardError().toStdString();
+          return error.find('\n') != std::string::npos;
+        },
+        std::chrono::seconds(20)))
+        << c.shape;
+    settle(1500);  // a start that crashes does so while reading its settings, before this
+    EXPECT_EQ(program.state(), QProcess::Running) << c.shape;
+    error += program.readAllStandardError().toStdString();
+    EXPECT_EQ(error,
+              "The settings file " + settings + " is damaged: " + c.reason + " It was set aside as " + settings +
+                  ".damaged, and Orvane starts with the default settings.\n")
+        << c.shape;
+    program.terminate();
+    EXPECT_TRUE(program.waitForFinished(10'000)) << c.shape;
+    EXPECT_TRUE(existence(settings + ".damaged").exists) << c.shape;
+    ::unlink((settings + ".damaged").c_str());  // the test's own damaged file
+    ::unlink(settings.c_str());                 // and what the program wrote in its place
+  }
 }
 
 }  // namespace

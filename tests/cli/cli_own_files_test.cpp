@@ -122,5 +122,43 @@ TEST_F(CliOwnFiles, ADamagedUserDirsFileReadsAsAbsentForDescribeReviewAndScan) {
   fs::remove(userDirs);
 }
 
+// A settings file that hung or crashed every command reading grants: set aside with a sentence
+// on standard error, and the command runs with the default settings.
+TEST_F(CliOwnFiles, ADamagedSettingsFileIsSetAsideAndEveryCommandRuns) {
+  const std::string settings = appendComponent(settingsFolder(), "orvane.conf");
+  ASSERT_TRUE(createFolders(settingsFolder()));
+  std::string deep;
+  for (int level = 0; level < 40'000; ++level) deep += R"(\0\0\0\t\0\0\0\x1)";
+  std::vector<Shape> shapes(std::begin(kHostileShapes), std::end(kHostileShapes));
+  shapes.push_back({"a grants value nested 40,000 deep", [&deep](const std::string& file) {
+                      ASSERT_TRUE(writeAtomically(file, "[General]\nsecurityScopedBookmarks=@Variant(" + deep + ")\n"));
+                    }});
+  const std::string reasons[] = {"It is not a regular file.", "It is not a regular file.",
+                                 "It is larger than 4194304 bytes.",
+                                 "A value in it is nested more than 32 levels deep."};
+  for (std::size_t i = 0; i < shapes.size(); ++i) {
+    for (const std::vector<std::string>& line :
+         {std::vector<std::string>{"grants"}, granted({"review", "--manual", tree.file("old.log", "x")})}) {
+      fs::remove(settings);
+      shapes[i].make(settings);
+      auto run = cli(line);
+      EXPECT_EQ(run.err, "The settings file " + settings + " is damaged: " + reasons[i] + " It was set aside as " +
+                             settings + ".damaged, and Orvane starts with the default settings.\n")
+          << shapes[i].name << ", " << line[0];
+      EXPECT_NE(run.status, -1) << shapes[i].name << ": " << line[0] << " did not end by itself";
+      EXPECT_TRUE(fs::exists(fs::symlink_status(settings + ".damaged"))) << shapes[i].name;
+      fs::remove(settings + ".damaged");
+    }
+  }
+  fs::remove(settings);
+  // A second damaged file never replaces the first one set aside.
+  ASSERT_EQ(::mkfifo(settings.c_str(), 0600), 0);
+  ASSERT_TRUE(writeAtomically(settings + ".damaged", "earlier"));
+  EXPECT_NE(cli({"grants"}).err.find("It was set aside as " + settings + ".damaged-2,"), std::string::npos);
+  EXPECT_EQ(readWholeFile(settings + ".damaged").value(), "earlier");
+  fs::remove(settings + ".damaged");
+  fs::remove(settings + ".damaged-2");
+}
+
 }  // namespace
 }  // namespace orvane
