@@ -160,7 +160,7 @@ std::vector<std::u16string> unescapedValue(std::string_view value) {
 
 // ---- The binary form of a value, walked as QDataStream reads a QVariant -------------------
 
-enum class Walk { fine, tooDeep, unknownKind };
+enum class Walk { fine, tooDeep, tooMany, unknownKind };
 
 class VariantWalk {
  public:
@@ -181,10 +181,10 @@ class VariantWalk {
       case 4: case 5: case 6: return skipped(8);  // long long, unsigned long long, double
       case 7: return skipped(2);  // QChar
       case 10: case 12: return sized();  // QString, QByteArray
-      case 9: return list(depth, [this](int d) { return variant(d); });  // QVariantList
-      case 11: return list(depth, [this](int) { return sized(); });  // QStringList
+      case 9: return list(depth, 4, [this](int d) { return variant(d); });  // QVariantList
+      case 11: return list(depth, 4, [this](int) { return sized(); });  // QStringList
       case 8: case 28:  // QVariantMap, QVariantHash: key, value
-        return list(depth, [this](int d) {
+        return list(depth, 8, [this](int d) {
           sized();
           return ended_ ? Walk::fine : variant(d);
         });
@@ -218,11 +218,14 @@ class VariantWalk {
     if (number(length) && length != 0xFFFFFFFF) skip(length);
     return Walk::fine;
   }
-  // A count, then that many entries; a count larger than the data ends with the data.
+  // A count, then that many entries of at least `smallest` bytes each. Qt reserves room for
+  // the count before reading a list (4 billion entries ask for 128 GB), so a count the data
+  // cannot hold is refused, not walked.
   template <class Entry>
-  Walk list(int depth, Entry entry) {
+  Walk list(int depth, std::size_t smallest, Entry entry) {
     std::uint32_t count = 0;
     if (!number(count)) return Walk::fine;
+    if (count > (bytes_.size() - position_) / smallest) return Walk::tooMany;
     for (std::uint32_t k = 0; k < count && !ended_; ++k)
       if (const Walk walked = entry(depth + 1); walked != Walk::fine) return walked;
     return Walk::fine;
@@ -239,6 +242,7 @@ std::optional<std::string> sentenceFor(Walk walk) {
     case Walk::fine: return std::nullopt;
     case Walk::tooDeep:
       return "A value in it is nested more than " + std::to_string(kDeepestSettingsValue) + " levels deep.";
+    case Walk::tooMany: return std::string("A value in it claims more entries than it holds.");
     case Walk::unknownKind: return std::string("A value in it holds a kind of data Orvane never writes.");
   }
   return std::nullopt;

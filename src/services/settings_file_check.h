@@ -2,7 +2,8 @@
 
 // The settings file is checked before Qt reads it. Qt parses every value of the file as soon
 // as it loads it, and a value of its binary form (@Variant, @DateTime) nested deeply enough
-// overflows the stack in that parse.
+// overflows the stack in that parse, and a list claiming billions of entries asks for memory
+// by the hundred gigabytes.
 // This check finds each value as Qt's INI reader does, without Qt, and walks the binary form
 // with a depth limit. Qt-free, so a fuzz target can drive it alone.
 

@@ -13,6 +13,7 @@ namespace orvane {
 namespace {
 
 const std::string kTooDeep = "A value in it is nested more than 32 levels deep.";
+const std::string kTooMany = "A value in it claims more entries than it holds.";
 const std::string kUnknown = "A value in it holds a kind of data Orvane never writes.";
 
 // The file Qt itself writes for one value under `key`.
@@ -71,7 +72,7 @@ TEST(SettingsFileCheck, ValuesWrittenByQtPassUpToTheDepthLimit) {
 }
 
 // Hand-made files: the same binary forms reached through every way Qt's reader unescapes a
-// value. A count larger than the data is no danger: Qt stops at the data's end.
+// value, and counts the data cannot hold (Qt reserves room for a list's count first).
 TEST(SettingsFileCheck, FindsABinaryValueHoweverItIsWritten) {
   // One list level: its type (9) and a count of one.
   const std::string level = R"(\0\0\0\t\0\0\0\x1)";
@@ -95,18 +96,18 @@ TEST(SettingsFileCheck, FindsABinaryValueHoweverItIsWritten) {
       {"quoted across lines", "x=\"a\nb\", \"@Variant(" + deep + ")\"\n", kTooDeep},
       {"after a byte-order mark", "\xEF\xBB\xBFx=@Variant(" + deep + ")\n", kTooDeep},
       {"after a comment", "; note\nx=@Variant(" + deep + ")\n", kTooDeep},
-      {"a date form", "x=@DateTime(" + std::string(R"(\0\0\0\t\0\0\0\0\x1)") + ")\n", std::nullopt},
+      {"a date form", R"(x=@DateTime(\0\0\0\t\0\0\0\0\x1\0\0\0\x2\0\0\0\0\x5))", std::nullopt},
       {"a date form nested", "x=@DateTime(" + [] {
          std::string d;
          for (int k = 0; k < 40; ++k) d += R"(\0\0\0\t\0\0\0\0\x1)";
          return d;
        }() + ")\n", kTooDeep},
-      {"a count of billions", R"(x=@Variant(\0\0\0\t\xff\xff\xff\xff))", std::nullopt},
-      {"a map count of billions", R"(x=@Variant(\0\0\0\b\xff\xff\xff\xff))", std::nullopt},
-      {"a string list count of billions", R"(x=@Variant(\0\0\0\v\x7f\xff\xff\xff))", std::nullopt},
+      {"a count of billions", R"(x=@Variant(\0\0\0\t\xff\xff\xff\xff))", kTooMany},
+      {"a map count of billions", R"(x=@Variant(\0\0\0\b\xff\xff\xff\xff))", kTooMany},
+      {"a string list count of billions", R"(x=@Variant(\0\0\0\v\x7f\xff\xff\xff))", kTooMany},
       {"a user type", R"(x=@Variant(\0\0\0\x7f\0\0\0\vQVariantMap))", kUnknown},
       {"raw bytes in a binary form", "x=@Variant(\\0\\0\\0\\t\xc3\xa9)\n", kUnknown},
-      {"cut short", R"(x=@Variant(\0\0\0\t\0\0\0\x2\0\0\0\t))", std::nullopt},
+      {"cut short", R"(x=@Variant(\0\0\0\t\0\0\0\x1\0\0\0\t))", std::nullopt},
       {"a string that only looks like one", "x=@@Variant(" + deep + ")\n", std::nullopt},
       {"in a comment", ";x=@Variant(" + deep + ")\n", std::nullopt},
       {"in a section header", "[@Variant(" + deep + ")]\n", std::nullopt},
