@@ -5,6 +5,7 @@
 
 #include "cleanup/action_log.h"
 #include "cleanup/action_log_reader.h"
+#include "cleanup/in_use_pass.h"
 #include "cleanup/move_verification.h"
 #include "cleanup/request_validation.h"
 #include "core/byte_text.h"
@@ -47,7 +48,8 @@ using Failure = InspectionFailure;
 
 // The checks and the move of one item while the lock is held; the failure's message, or the
 // item in the Trash.
-Result<TrashedItem, Failure> checkAndMove(const ReviewedItem& item, WallTime start, const CleanupServices& services) {
+Result<TrashedItem, Failure> checkAndMove(const ReviewedItem& item, WallTime start, const CleanupServices& services,
+                                          InUsePass& inUse) {
   const CleanupRequest& request = item.request;
   const TreeSnapshot& reviewed = item.snapshot;
   auto failure = [](std::string message) { return Failure{std::move(message)}; };
@@ -57,7 +59,7 @@ Result<TrashedItem, Failure> checkAndMove(const ReviewedItem& item, WallTime sta
     return failure(*error + std::string(sentences::nothingMovedForItem));
 
   // The same inspection as the review's, with this item's start time.
-  auto again = inspectTree(request.url, services.clock, {}, start);
+  auto again = inspectTree(request.url, services.clock, {}, start, &inUse.current());
   if (!again) return again.error();
   if (again.value() != reviewed) return failure(std::string(sentences::contentsChanged));
 
@@ -85,7 +87,7 @@ std::string destinationNote(const std::string& location) { return "Trash destina
 
 }  // namespace
 
-void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services) {
+void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services, InUsePass& inUse) {
   const WallTime start = services.clock.now();
 
   // Held from the first check until the outcome is recorded: the lock also tells an
@@ -99,7 +101,7 @@ void recheckAndMove(const ReviewedItem& item, TrashResult& result, const Cleanup
     return;
   }
 
-  auto moved = checkAndMove(item, start, services);
+  auto moved = checkAndMove(item, start, services, inUse);
   if (!moved) return skip(item, moved.error().message, result, services);
 
   // The move proven after it happens: anything swapped in or added at the last moment goes
@@ -164,9 +166,10 @@ TrashResult runCleanup(const std::vector<ReviewedItem>& items, std::vector<Skipp
   TrashResult result;
   result.skipped = std::move(blocked);
   if (!items.empty()) (void)ActionLog::write(actions::cleanup, -1, std::nullopt, "", services.clock);
+  InUsePass inUse;
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (beforeItem) beforeItem(i + 1, items.size());
-    recheckAndMove(items[i], result, services);
+    recheckAndMove(items[i], result, services, inUse);
   }
   return result;
 }

@@ -15,11 +15,13 @@
 
 namespace orvane {
 
+class InUsePass;
+
 // Rechecks one reviewed item, moves it and proves the move, holding the machine-wide cleanup
 // lock (taken without waiting) from the first check until its outcome is recorded. An item
 // that differs from its review once in the Trash, or whose check there could not finish, is
-// put back where it was.
-void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services);
+// put back where it was. `inUse` is the run's pass over the processes.
+void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services, InUsePass& inUse);
 
 // The lock file every process of the user takes before it moves anything.
 std::string cleanupLockPath();

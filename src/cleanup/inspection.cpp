@@ -2,6 +2,7 @@
 
 #include "core/granted_paths.h"
 #include "core/paths.h"
+#include "platform/files_in_use.h"
 #include "safety/mount_boundary.h"
 
 namespace orvane {
@@ -19,15 +20,16 @@ WalkContext makeWalkContext(const std::string& item, const FileStamp& rootStamp,
   return context;
 }
 
-Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop) {
-  return inspectTree(location, clock, std::move(stop), clock.now());
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop,
+                       const FilesInUse* inUse) {
+  return inspectTree(location, clock, std::move(stop), clock.now(), inUse);
 }
 
 namespace {
 
 // The inspection, leaving its walk's context (with the allocated bytes it read) in `context`.
 Inspection inspect(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
-                   WalkContext& context, bool recordEntries = true) {
+                   const FilesInUse* inUse, WalkContext& context, bool recordEntries = true) {
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
@@ -39,6 +41,9 @@ Inspection inspect(const std::string& location, const Clock& clock, std::stop_to
 
   context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
   context.recordEntries = recordEntries;
+  std::optional<FilesInUse> ownPass;
+  if (!inUse) inUse = &ownPass.emplace(FilesInUse::read());
+  context.inUse = inUse;
   // A scan inspects its findings side by side, a thread each.
   if (!recordEntries) context.threads = 1;
   if (auto failure = walkTree(item, 0, context)) return *failure;
@@ -51,15 +56,16 @@ Inspection inspect(const std::string& location, const Clock& clock, std::stop_to
 
 }  // namespace
 
-Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start) {
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
+                       const FilesInUse* inUse) {
   WalkContext context;
-  return inspect(location, clock, std::move(stop), start, context);
+  return inspect(location, clock, std::move(stop), start, inUse, context);
 }
 
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop,
-                                     std::size_t sizeEntryLimit) {
+                                     std::size_t sizeEntryLimit, const FilesInUse* inUse) {
   WalkContext context;
-  auto inspection = inspect(location, clock, std::move(stop), clock.now(), context, /*recordEntries=*/false);
+  auto inspection = inspect(location, clock, std::move(stop), clock.now(), inUse, context, /*recordEntries=*/false);
   if (!inspection) return {inspection.error(), -1};
   // The size walk counts the entries below the item and gives up past its limit.
   return {std::nullopt, context.entriesSeen - 1 <= sizeEntryLimit ? context.allocated : -1};

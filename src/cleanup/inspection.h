@@ -23,10 +23,14 @@ struct ReviewedItem {
 using Inspection = Result<TreeSnapshot, InspectionFailure>;
 
 // The review-time inspection of one selected item: reachable through a granted root by its
-// real path, then walked within the limits. Runs off the main thread; `stop` cancels it.
-Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop = {});
+// real path, then walked within the limits, refusing any entry a process uses. `inUse` is the
+// batch's pass over the processes; without one, the inspection reads its own. Runs off the
+// main thread; `stop` cancels it.
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop = {},
+                       const FilesInUse* inUse = nullptr);
 // The same inspection with the recent-change cutoff taken from an earlier start time.
-Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start);
+Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
+                       const FilesInUse* inUse = nullptr);
 
 // The same inspection for a scan, which keeps only its verdict: nothing is recorded per
 // entry, and the item's allocated size comes exactly as the size walk measures it (regular
@@ -37,7 +41,8 @@ struct MeasuredInspection {
   std::int64_t size = -1;  // -1 when the inspection failed or the size walk would give -1
 };
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop = {},
-                                     std::size_t sizeEntryLimit = kSizeWalkEntryLimit);
+                                     std::size_t sizeEntryLimit = kSizeWalkEntryLimit,
+                                     const FilesInUse* inUse = nullptr);
 
 // A review's walk of one item runs on this many threads, as the size walk does.
 inline constexpr std::size_t kInspectionThreads = 2;

@@ -4,6 +4,7 @@
 
 #include "cleanup/request_validation.h"
 #include "core/paths.h"
+#include "platform/files_in_use.h"
 
 namespace orvane {
 namespace {
@@ -37,6 +38,9 @@ std::optional<CleanupPlan> makePlan(CleanupInput input, const RunningApplication
   } else {
     std::unordered_set<std::string> paths;
     for (const auto& request : requests) paths.insert(pathText(request.url));
+    // One pass over the processes for the whole review, read when the first item is inspected.
+    std::optional<FilesInUse> inUse;
+    auto batchPass = [&]() -> const FilesInUse* { return inUse ? &*inUse : &inUse.emplace(FilesInUse::read()); };
     for (const auto& request : requests) {
       if (stop.stop_requested()) return std::nullopt;
       const std::string path = pathText(request.url);
@@ -44,7 +48,7 @@ std::optional<CleanupPlan> makePlan(CleanupInput input, const RunningApplication
         plan.blocked.push_back({path, std::string(sentences::alreadyContained)});
       } else if (auto reason = validateRequest(request, apps, clock)) {
         plan.blocked.push_back({path, *reason});
-      } else if (auto snapshot = inspectTree(request.url, clock, stop)) {
+      } else if (auto snapshot = inspectTree(request.url, clock, stop, batchPass())) {
         plan.items.push_back(ReviewedItem{request, std::move(snapshot).value()});
       } else {
         plan.blocked.push_back({path, snapshot.error().message});

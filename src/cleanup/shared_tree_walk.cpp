@@ -77,7 +77,7 @@ class SharedTreeWalk {
         context_.inspectionEntryLimit)
       return refuse(sentences::inspectionLimit);
 
-    const FolderState state = node->entry.asFolder(*folder);
+    const FolderState state = node->entry.asFolder(*folder, children.value());
     EntryJudge& judge = judges_[thread];
     SnapshotShare& share = shares_[thread];
     for (const DirEntry& child : children.value()) {

@@ -14,6 +14,9 @@ std::string recentlyChanged(std::string_view name) {
 std::string couldNotInspect(std::string_view name, std::string_view error) {
   return "Could not inspect all of " + std::string(name) + ": " + std::string(error);
 }
+std::string inUse(std::string_view program, long pid) {
+  return "In use by " + std::string(program) + " (process " + std::to_string(pid) + "). Close it, then review again.";
+}
 }  // namespace sentences
 
 namespace {
@@ -56,7 +59,7 @@ class OneThreadWalk {
     auto children = opened->entries();
     if (!children) return failure(sentences::couldNotInspect(name, children.error().description));
 
-    const FolderState folder = entry.asFolder(opened.value());
+    const FolderState folder = entry.asFolder(opened.value(), children.value());
     for (const DirEntry& child : children.value()) {
       if (!isPlainName(child.name)) return failure(sentences::movedOutsideParent);
       if (auto failed = walk(folder, appendComponent(path, child.name), child.name, depth + 1)) return failed;

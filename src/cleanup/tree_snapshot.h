@@ -18,6 +18,8 @@
 
 namespace orvane {
 
+class FilesInUse;
+
 struct TreeSnapshot {
   // Keyed by path relative to the item: "." for the item itself, "sub/file.txt" below it.
   std::unordered_map<std::string, FileStamp> entries;
@@ -45,6 +47,9 @@ struct WalkContext {
   // Off only for an item the program itself has just moved into the Trash: neither access
   // nor protection is asked, since every entry must equal one that passed them at review.
   bool judgeEntries = true;
+  // The files processes use, read once for a batch; an entry among them is refused. Unset
+  // only where no process can be asked about (the check after the program's own move).
+  const FilesInUse* inUse = nullptr;
   const Clock* clock = &systemClock();
   std::stop_token stop;
   // Resolve every entry's path from scratch instead of carrying the parent's resolution
@@ -78,6 +83,7 @@ inline constexpr std::string_view folderChanged = "Folder changed during inspect
 inline constexpr std::string_view sizeUnreliable = "Size could not be measured reliably.";
 std::string recentlyChanged(std::string_view name);
 std::string couldNotInspect(std::string_view name, std::string_view error);
+std::string inUse(std::string_view program, long pid);
 }  // namespace sentences
 
 }  // namespace orvane

@@ -1,7 +1,10 @@
 #include "cleanup/walk_steps.h"
 
+#include <algorithm>
+
 #include "core/file_system.h"
 #include "core/paths.h"
+#include "platform/files_in_use.h"
 
 namespace orvane {
 namespace {
@@ -36,11 +39,15 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
 
   // Access and protection, judged by where the entry really is.
   if (context_.judgeEntries) {
+    // A link below the item is judged by its own place, never by where it points: it is
+    // recorded with its target text and moved as a link, leaving its target untouched.
     const bool isLink = stat && stat->type() == EntryType::symlink;
-    const bool fromScratch = context_.resolveEveryEntry || isLink || !folder.directory;
+    const bool fromScratch = context_.resolveEveryEntry || !folder.directory;
     PathForms forms{path, {}};
     if (fromScratch) {
-      forms.resolved = resolved(path);
+      forms.resolved = isLink && folder.directory
+                           ? appendComponent(resolved(std::string(parentPath(path))), name)
+                           : resolved(path);
       entry.volume = VolumeFact::ask;
     } else {
       forms.resolved = appendComponent(folder.resolved, name);
@@ -52,10 +59,13 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
     } else {
       entry.trail = fromScratch || !folder.trail ? ProtectionTrail::of(forms)
                                                  : folder.trail->child(forms, name, folder.volume);
-      if (auto reason = entry.trail->reason(forms, entry.volume)) return failure(*reason);
+      if (auto reason = entry.trail->reason(forms, entry.volume, holdsPackageData(folder.place)))
+        return failure(*reason);
     }
     entry.resolved = std::move(forms.resolved);
   }
+
+  entry.place = placeOfEntry(folder.place, name);
 
   // The stamp, the device and the recent-change rule.
   entry.allocated = stat ? stat->allocated : 0;
@@ -64,6 +74,9 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
   });
   if (!stamp) return stamp.error();
   if (stamp->device != context_.rootDevice) return failure(sentences::otherFilesystem);
+  if (context_.inUse)
+    if (auto process = context_.inUse->user({stamp->device, stamp->inode}))
+      return failure(sentences::inUse(process->program, process->pid));
   if (cutoffNanos_ < nanosOf(stamp->modifiedSeconds, stamp->modifiedNanos) ||
       cutoffNanos_ < nanosOf(stamp->changedSeconds, stamp->changedNanos))
     return failure(sentences::recentlyChanged(name));
@@ -83,6 +96,13 @@ WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& pa
     if (allocated >= 0 && __builtin_add_overflow(allocated, entry.allocated, &allocated)) allocated = -1;
   }
   return std::nullopt;
+}
+
+FolderState PassedEntry::asFolder(const Directory& opened, const std::vector<DirEntry>& listing) const {
+  const bool holdsConfig = std::any_of(listing.begin(), listing.end(), [](const DirEntry& child) {
+    return child.name == kEnvironmentConfig && child.type != EntryType::directory;
+  });
+  return {&opened, trail ? &*trail : nullptr, volume, resolved, placeOfFolder(place, holdsConfig)};
 }
 
 bool isPlainName(std::string_view name) {

@@ -15,6 +15,7 @@
 #include "core/granted_paths.h"
 #include "core/result.h"
 #include "safety/protection_trail.h"
+#include "safety/python_environment.h"
 
 namespace orvane {
 
@@ -24,6 +25,7 @@ struct FolderState {
   const ProtectionTrail* trail = nullptr;  // null where the folder has none (the first entry, a test's check)
   VolumeFact volume = VolumeFact::unknown;  // the folder's own
   std::string_view resolved;               // the folder's real path, carried down
+  EnvironmentPlace place = EnvironmentPlace::outside;  // its place in a Python environment
 };
 
 // An entry that passed its checks, with what its own entries will need.
@@ -33,10 +35,10 @@ struct PassedEntry {
   std::optional<ProtectionTrail> trail;
   VolumeFact volume = VolumeFact::unknown;
   std::string resolved;
+  EnvironmentPlace place = EnvironmentPlace::outside;
 
-  FolderState asFolder(const Directory& opened) const {
-    return {&opened, trail ? &*trail : nullptr, volume, resolved};
-  }
+  // The state its entries are judged in, once the folder is open and listed.
+  FolderState asFolder(const Directory& opened, const std::vector<DirEntry>& listing) const;
 };
 
 using WalkFailure = std::optional<InspectionFailure>;

@@ -84,7 +84,7 @@ std::optional<std::string> protectionReason(const PathForms& forms, const Protec
 
   std::string_view name = lastComponent(standard);
   std::string_view extension = pathExtension(name);
-  if ((!extension.empty() && tables.sensitiveExtensions.contains(extension)) ||
+  if ((!facts.packageData && !extension.empty() && tables.sensitiveExtensions.contains(extension)) ||
       tables.secretFileNames.contains(name) ||
       (name.size() >= 5 && equalsLowerCased(name.substr(0, 5), ".env.")))
     return sentences::looksLikeSecret(name);

@@ -33,6 +33,9 @@ struct ComponentFacts {
   std::optional<std::string_view> sensitiveComponent;
   // The name of a credential store holding the standardized form, else the resolved one.
   std::optional<std::string_view> store;
+  // The location is package data in a Python environment (python_environment.h): its
+  // extension alone does not make it a secret.
+  bool packageData = false;
 };
 
 // The rules in their order, with the component facts already known.

@@ -110,12 +110,13 @@ ProtectionTrail ProtectionTrail::child(const PathForms& forms, std::string_view 
   return trail;
 }
 
-std::optional<std::string> ProtectionTrail::reason(const PathForms& forms, VolumeFact volume) const {
+std::optional<std::string> ProtectionTrail::reason(const PathForms& forms, VolumeFact volume, bool packageData) const {
   if (mountedAt_) return sentences::mountedInsideGrant(*mountedAt_);
   ComponentFacts facts;
   facts.mainFolder = standard_.mainFolder || resolved_.mainFolder;
   facts.sensitiveComponent = viewOf(standard_.component ? standard_.component : resolved_.component);
   facts.store = viewOf(standard_.store ? standard_.store : resolved_.store);
+  facts.packageData = packageData;
   return protectionReason(forms, *tables_, volume, facts);
 }
 

@@ -29,8 +29,9 @@ class ProtectionTrail {
   ProtectionTrail child(const PathForms& forms, std::string_view name, VolumeFact folderVolume) const;
 
   // Why the location must not be moved: beyond its grant's mount boundary, then the
-  // protection rules; nothing when it may.
-  std::optional<std::string> reason(const PathForms& forms, VolumeFact volume) const;
+  // protection rules; nothing when it may. `packageData`: the location is package data in a
+  // Python environment.
+  std::optional<std::string> reason(const PathForms& forms, VolumeFact volume, bool packageData = false) const;
 
   // The component facts of one form of the location.
   struct Line {
