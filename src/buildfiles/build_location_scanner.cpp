@@ -4,6 +4,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "buildfiles/project_ages.h"
+#include "buildfiles/scan_skips.h"
 #include "cleanup/inspection.h"
 #include "core/granted_paths.h"
 #include "core/packages.h"
@@ -11,22 +13,12 @@
 #include "core/paths.h"
 #include "core/text_case.h"
 #include "core/tree_enumerator.h"
+#include "platform/files_in_use.h"
 #include "safety/build_recognition.h"
 #include "safety/protection.h"
 
 namespace orvane {
 namespace {
-
-// Never entered and never reported; on Linux also application sandboxes and caches, and
-// (below) trash folders and editor and desktop extensions.
-constexpr std::array<std::string_view, 18> kSkipNames{
-    ".git", ".Trashes", ".Trash", ".Spotlight-V100", ".fseventsd", "System Volume Information", ".TemporaryItems",
-    ".DocumentRevisions-V100", "Library", "Applications", ".ssh", ".gnupg", "private_keys", ".secrets",
-    ".var", "snap", ".cache", ".vscode-server"};
-
-// Folders skipped by the end of their path, with a "/" before it.
-constexpr std::array<std::string_view, 4> kSkipPathEnds{"/.local/share/Trash", "/.vscode/extensions",
-                                                        "/.local/share/gnome-shell/extensions", "/.config/coc"};
 
 // Not entered when the matcher does not recognise them.
 constexpr std::array<std::string_view, 14> kBuildFolderNames{
@@ -43,10 +35,7 @@ bool isOneOf(std::string_view name, const std::array<std::string_view, N>& names
 }
 
 bool isSkipped(const EnumeratedEntry& entry) {
-  if (isOneOf(entry.name, kSkipNames) || entry.name.starts_with("._") || isTopDirectoryTrashName(entry.name))
-    return true;
-  return std::any_of(kSkipPathEnds.begin(), kSkipPathEnds.end(),
-                     [&entry](std::string_view end) { return entry.path.ends_with(end); });
+  return isSkippedByScan(entry.path, entry.name, entry.type == EntryType::directory);
 }
 
 class Scan {
@@ -68,15 +57,18 @@ class Scan {
 
     start_ = lastReport_ = clock_.uptime();
     bool locationUnlisted = false;
-    enumerateTree(
-        root_, {.skipPackageContents = true}, [this](const EnumeratedEntry& entry) { return visit(entry); },
+    const bool whole = enumerateTree(
+        root_, {.prefetchStat = true, .skipPackageContents = true},
+        [this](const EnumeratedEntry& entry) { return visit(entry); },
         [&](const std::string& path, const FsError&) {
           // The location itself that cannot be listed ends the scan; anything below is an issue.
           if (path == root_) locationUnlisted = true;
           else addCappedIssue("Could not inspect " + path);
+          ages_.cut();  // the folder the walk just went into
           return true;
         });
-    if (locationUnlisted) return ScanResult{{}, {"Could not list " + location_}};
+    if (locationUnlisted) return ScanResult{{}, {"Could not list " + location_}, {}};
+    if (whole) ages_.finish();
     inspectFindings();
     return std::move(result_);
   }
@@ -91,35 +83,60 @@ class Scan {
       result_.issues.push_back("Search limit reached in " + location_ + ". Choose a smaller folder.");
       return Visit::stop;
     }
-    if (isSkipped(entry)) return Visit::skipDescendants;
+    ages_.reach(entry.level);
+    if (isSkipped(entry)) {
+      if (!isVersionControlFolder(entry.name)) countAge(entry);
+      return Visit::skipDescendants;
+    }
     if (entry.level >= options_.limits.level) {
       addCappedIssue("Depth limit: " + entry.path);
+      ages_.cut();
       return Visit::skipDescendants;
     }
     if (entry.statError) {
       addCappedIssue("Unreadable metadata: " + entry.path);
+      ages_.cut();
       return Visit::skipDescendants;
     }
-    if (entry.type == EntryType::symlink) return Visit::skipDescendants;
-    if (entry.type != EntryType::directory) return Visit::proceed;
+    if (entry.type == EntryType::symlink) {
+      countAge(entry);
+      return Visit::skipDescendants;
+    }
+    if (entry.type != EntryType::directory) {
+      countAge(entry);
+      return Visit::proceed;
+    }
 
     reportProgress(entry.path);
     if (lowerCased(pathExtension(entry.name)) == "xcarchive") {
       addArchive(entry);
       return Visit::proceed;  // a package: its contents are not entered
     }
-    if (isPackageName(entry.name)) return Visit::proceed;
+    if (isPackageName(entry.name)) {
+      countAge(entry);
+      ages_.cut();  // its contents are not entered
+      return Visit::proceed;
+    }
 
+    // Version control holds no projects, and its times say nothing of work on one.
+    if (isVersionControlFolder(entry.name)) return Visit::skipDescendants;
     if (auto match = matchBuildFolder(entry.path, &siblingNames(entry))) {
       if (!protectionReason(entry.path)) {
-        auto stat = entry.parent.statChild(entry.name);
-        addFinding(entry.path, location_, *match, stat ? std::optional(stat->modified.wallTime()) : std::nullopt);
+        ages_.awaitProject(entry.path);
+        addFinding(entry.path, location_, *match, entry.stat ? std::optional(entry.stat->modified.wallTime()) : std::nullopt);
       }
       return Visit::skipDescendants;
     }
     if (isOneOf(entry.name, kBuildFolderNames) || lowerCased(entry.name).find("deriveddata") != std::string::npos)
       return Visit::skipDescendants;
+    countAge(entry);
+    ages_.open(entry.path, entry.level);
     return Visit::proceed;
+  }
+
+  void countAge(const EnumeratedEntry& entry) {
+    if (entry.stat) ages_.count(entry.stat->modified.wallTime());
+    else ages_.cut();
   }
 
   // The names beside an entry are its parent's listing, already read by the enumeration.
@@ -149,11 +166,14 @@ class Scan {
 
   // After the walk, so that the inspections share the threads and the walk does not wait
   // for them; each result lands on its own finding, so the order stays the walk's.
+  // One pass over the processes serves every finding of the scan.
   void inspectFindings() {
+    if (uninspected_.empty()) return;
+    const FilesInUse inUse = FilesInUse::read();
     auto outcomes = parallelMap<MeasuredInspection>(
         uninspected_,
-        [this](std::size_t index) {
-          return inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit);
+        [this, &inUse](std::size_t index) {
+          return inspectAndMeasure(result_.findings[index].url, clock_, stop_, options_.sizeEntryLimit, &inUse);
         },
         {}, options_.inspectionThreads);
     for (std::size_t i = 0; i < uninspected_.size(); ++i) {
@@ -174,8 +194,7 @@ class Scan {
     archive.location = location_;
     archive.kind = std::string(kArchiveKind);
     archive.verdict = Verdict::caution;
-    auto stat = entry.parent.statChild(entry.name);
-    if (stat) archive.modified = stat->modified.wallTime();
+    if (entry.stat) archive.modified = entry.stat->modified.wallTime();
     archive.selectable = true;
     archive.isArchive = true;
     result_.findings.push_back(std::move(archive));
@@ -209,6 +228,7 @@ class Scan {
   std::chrono::nanoseconds start_{0}, lastReport_{0};
   std::unordered_map<std::string, NameSet> siblingCache_;
   std::vector<std::size_t> uninspected_;  // positions in result_.findings
+  ProjectAges ages_{result_.projectModified, root_};
 };
 
 }  // namespace

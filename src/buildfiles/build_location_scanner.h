@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <stop_token>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ struct ScanLimits {
 struct ScanResult {
   std::vector<Finding> findings;  // in the order the walk met them
   std::vector<std::string> issues;
+  // When each finding's project was last worked on (project_ages.h), by the finding's path;
+  // a finding whose project's age is unknown has none.
+  std::map<std::string, WallTime> projectModified;
 };
 
 // `place`: the location's name and the first two folders below it, joined by " › ";

@@ -10,7 +10,7 @@ namespace orvane::cli {
 
 ScanResult searchBuildFiles(const std::vector<std::string>& locations, const Clock& clock, ProgressLine& progress) {
   AvailableLocations available = availableBuildLocations(locations);
-  ScanResult all{{}, std::move(available.issues)};
+  ScanResult all{{}, std::move(available.issues), {}};
   progress.show(sentences::lookingForBuildFiles);
   for (const auto& location : available.available) {
     progress.show(sentences::lookingIn(lastComponent(location)));
@@ -23,6 +23,7 @@ ScanResult searchBuildFiles(const std::vector<std::string>& locations, const Clo
         clock);
     std::move(found.findings.begin(), found.findings.end(), std::back_inserter(all.findings));
     std::move(found.issues.begin(), found.issues.end(), std::back_inserter(all.issues));
+    all.projectModified.merge(found.projectModified);
   }
   std::vector<Finding> merged = mergeFindings(std::move(all.findings));
   progress.show(sentences::measuringItems(merged.size()));

@@ -58,7 +58,7 @@ int runCommand(const CommandLine& line, std::ostream& out, std::ostream& err, st
     roots.insert(roots.end(), grants.begin(), grants.end());
     GrantedPaths::shared().replace(roots);
   }
-  Context context{out, err, in, line.json, ::isatty(STDERR_FILENO) == 1, systemClock(), access, grants, {}};
+  Context context{out, err, in, line.json, ::isatty(STDERR_FILENO) == 1, systemClock(), access, settings, grants, {}};
   const int status = line.command->run(line.arguments, context);
   return finishOutput(out, err, status, context.lostOutputNote);
 }

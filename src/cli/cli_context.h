@@ -9,6 +9,7 @@
 #include "cli/arguments.h"
 #include "core/clock.h"
 #include "services/access.h"
+#include "services/settings_store.h"
 
 namespace orvane::cli {
 
@@ -21,6 +22,7 @@ struct Context {
   bool progress = false;  // standard error is a terminal
   const Clock& clock;
   Access& access;                      // the desktop program's stored grants
+  SettingsStore& settings;             // the desktop program's settings
   std::vector<std::string> runGrants;  // --grant folders, for this run only
   // Told on standard error should the output be lost: what was or was not moved.
   std::string lostOutputNote;

@@ -13,6 +13,7 @@ const std::vector<OptionSpec>& selectionOptions(bool withYes) {
       {"--build", WordKind::none, WordKind::folder},
       {"--manual", WordKind::none, WordKind::path},
       {"--kind", WordKind::buildKind},
+      {"--older-than", WordKind::count},
   };
   static const std::vector<OptionSpec> clean = [] {
     auto options = review;
@@ -90,7 +91,7 @@ const std::vector<CommandSpec>& commandTable() {
        "usage: orvane-cli review SELECTION\n\nInspects the selection as the review sheet does and prints the "
        "plan: the items\nthat passed (path, entries inspected, bytes) and every blocked path with its\n"
        "reason. Moves nothing. Exit status 1 when anything was blocked.\n\n"
-       "SELECTION: --cache ID... | --build DIR... [--kind KIND]... | --manual PATH...\n",
+       "SELECTION: --cache ID... | --build DIR... [--kind KIND]... [--older-than DAYS] | --manual PATH...\n",
        WordKind::none, selectionOptions(false)},
       {"clean", cleanCommand,
        {{"clean SELECTION [--yes]", "review, show the plan, ask, then recheck and move to the Trash"}},
@@ -98,7 +99,7 @@ const std::vector<CommandSpec>& commandTable() {
        "the acknowledgement,\nthen asks you to type yes (--yes answers for you). Each item is rechecked\n"
        "against the review and moved to the Trash only when nothing changed. Prints the\nsummary and every "
        "skipped path. Exit status 1 when anything was blocked or skipped.\n\n"
-       "SELECTION: --cache ID... | --build DIR... [--kind KIND]... | --manual PATH...\n",
+       "SELECTION: --cache ID... | --build DIR... [--kind KIND]... [--older-than DAYS] | --manual PATH...\n",
        WordKind::none, selectionOptions(true)},
       {"grants", grantsCommand,
        {{"grants", "the granted folders"},
@@ -107,6 +108,16 @@ const std::vector<CommandSpec>& commandTable() {
        "usage: orvane-cli grants | grants add DIR | grants remove DIR\n\nThe folders Orvane may look at, "
        "shared with the desktop program.\n",
        WordKind::grantsAction},
+      {"ignore", ignoreCommand,
+       {{"ignore [list]", "the build findings and cache categories never suggested"},
+        {"ignore add PATH...", "never suggest these findings (--cache ID... for categories)"},
+        {"ignore remove PATH...", "suggest them again (--cache ID... for categories)"}},
+       "usage: orvane-cli ignore [list] | ignore add PATH... | ignore add --cache ID...\n"
+       "       ignore remove PATH... | ignore remove --cache ID...\n\n"
+       "Build findings (by their exact path) and Quick Clean categories (by id) that\n"
+       "are never suggested: scan leaves them out of its table (--json marks them), and\n"
+       "clean --build never selects them. Shared with the desktop program.\n",
+       WordKind::grantsAction, {{"--cache"}}, false},
       {"log", logCommand,
        {{"log [-n N]", "the last N action-log records (20 by default), oldest first"}},
        "usage: orvane-cli log [-n N]\n\nThe last N records of the action log (20 by default), oldest first: "
@@ -166,7 +177,9 @@ std::string helpText(const CommandSpec* topic) {
       "SELECTION (for review and clean), one of:\n"
       "  --cache ID...                 Quick Clean categories, by the ids `caches` shows\n"
       "  --build DIR... [--kind KIND]  every reviewable build-file finding the scan of DIR\n"
-      "                                finds (only those of each KIND given, as `scan` names them)\n"
+      "                                finds (only those of each KIND given, as `scan` names them;\n"
+      "                                with --older-than DAYS, only those whose project has not\n"
+      "                                changed for DAYS days)\n"
       "  --manual PATH...              the paths themselves, each reviewed inside its parent\n"
       "\n"
       "options (anywhere on the line; -- ends the options):\n";

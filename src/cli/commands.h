@@ -25,6 +25,7 @@ int listCommand(const Arguments& arguments, Context& context);
 int reviewCommand(const Arguments& arguments, Context& context);
 int cleanCommand(const Arguments& arguments, Context& context);
 int grantsCommand(const Arguments& arguments, Context& context);
+int ignoreCommand(const Arguments& arguments, Context& context);
 int logCommand(const Arguments& arguments, Context& context);
 int movedCommand(const Arguments& arguments, Context& context);
 int restoreCommand(const Arguments& arguments, Context& context);

@@ -18,6 +18,9 @@ struct Selection {
   Source source = Source::manual;
   std::vector<std::string> values;  // category ids, scan locations or paths
   std::vector<std::string> kinds;   // --kind filters of a build selection
+  // --older-than: only findings whose project has not changed for this many days (an
+  // unknown age never qualifies).
+  std::optional<int> olderThanDays;
 };
 
 struct ParsedSelection {

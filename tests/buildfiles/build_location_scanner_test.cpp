@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <set>
 
+#include "core/file_system.h"
+#include "core/granted_paths.h"
+#include "core/locations.h"
 #include "core/paths.h"
 #include "safety/build_recognition.h"
 #include "support/review_fixture.h"
@@ -120,6 +123,40 @@ TEST_F(Scanner, NeverEntersTrashApplicationDataOrExtensions) {
   tree.folder("home/.vscode/settings/node_modules");
   EXPECT_EQ(found(scan("home")),
             (std::set<std::string>{"home/.local/share/app/node_modules", "home/.vscode/settings/node_modules"}));
+}
+
+TEST_F(Scanner, NeverEntersToolchainAndPackageManagerHomesBelowTheHomeFolder) {
+  const std::string home = homeFolder();
+  const char* toolHomes[] = {".rustup/toolchains/stable/share/doc", ".cargo/registry/src/index/serde-1.0",
+                             ".cargo/git/checkouts/dep", "go/pkg/mod/example.com/m@v1", ".m2/repository/org",
+                             ".npm/_cacache", ".gradle/caches/modules-2", ".gradle/wrapper/dists/g",
+                             ".pyenv/versions/3.12", ".nvm/versions/node/v20/lib", ".sdkman/candidates/java",
+                             ".local/share/uv/python", ".local/lib/python3.11/site-packages/pkg"};
+  for (const char* place : toolHomes) {
+    std::filesystem::create_directories(home + "/" + place + "/node_modules/dep");
+    ASSERT_TRUE(writeAtomically(home + "/" + place + "/package.json", "{}").ok());
+  }
+  // The same names elsewhere are projects like any other: the table is the home folder's.
+  tree.file("home/.rustup/app/package.json");
+  tree.folder("home/.rustup/app/node_modules");
+  tree.file("home/.local/lib/python3.11/app/package.json");
+  tree.folder("home/.local/lib/python3.11/app/node_modules");
+  GrantedPaths::shared().replace({home});
+  const ScanResult result = scanBuildLocation(home, nullptr, granted.clock);
+  GrantedPaths::shared().replace({tree.root()});
+  std::set<std::string> inToolHomes;
+  for (const auto& finding : result.findings)
+    for (const char* place : toolHomes)
+      if (finding.url.starts_with(home + "/" + place + "/")) inToolHomes.insert(finding.url);
+  EXPECT_EQ(inToolHomes, std::set<std::string>{});
+  EXPECT_TRUE(result.issues.empty()) << result.issues.front();
+  std::set<std::string> urls;
+  for (const auto& finding : result.findings) urls.insert(finding.url);
+  EXPECT_TRUE(urls.contains(tree.path("home/.rustup/app/node_modules")));
+  EXPECT_TRUE(urls.contains(tree.path("home/.local/lib/python3.11/app/node_modules")));
+  for (const char* top : {".rustup", ".cargo", "go", ".m2", ".npm", ".gradle", ".pyenv", ".nvm", ".sdkman", ".local/share/uv",
+                          ".local/lib"})
+    std::filesystem::remove_all(home + "/" + top);
 }
 
 TEST_F(Scanner, ALocationThatIsItselfRecognisedIsOneFindingWithoutAWalk) {

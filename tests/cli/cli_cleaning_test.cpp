@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include <QJsonArray>
 
 #include "cli/cli_run.h"
@@ -194,6 +196,28 @@ TEST_F(CliCleaning, BuildAndCacheSelectionsGoThroughTheSameReview) {
   ASSERT_EQ(cache["blocked"].toArray().size(), 1) << "owner-managed categories are never bulk-cleaned";
 }
 
+TEST_F(CliCleaning, OlderThanSelectsOnlyFindingsOfProjectsNotChangedForThatLong) {
+  tree.file("old/package.json", "{}");
+  tree.file("old/node_modules/lib.js", "j");
+  tree.file("new/package.json", "{}");
+  tree.file("new/node_modules/lib.js", "j");
+  tree.file("unknown/package.json", "{}");
+  tree.file("unknown/node_modules/lib.js", "j");
+  tree.folder("unknown/1/2/3/4/5/6/7/8/9/10/11");  // past the scan's depth: its age is unknown
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                           (std::chrono::system_clock::now() - std::chrono::hours(24 * 100)).time_since_epoch())
+                           .count();
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  for (const char* old : {"old/package.json", "unknown/package.json"})
+    ASSERT_EQ(::utimensat(AT_FDCWD, tree.path(old).c_str(), times, 0), 0);
+
+  auto json = jsonOf(cliAnHourAhead(granted({"--json", "review", "--build", tree.root(), "--older-than", "30"})));
+  ASSERT_EQ(json["items"].toArray().size(), 1);
+  EXPECT_EQ(text(json["items"].toArray()[0].toObject()["path"]), tree.path("old/node_modules"));
+  auto all = jsonOf(cliAnHourAhead(granted({"--json", "review", "--build", tree.root(), "--older-than", "0"})));
+  EXPECT_EQ(all["items"].toArray().size(), 2) << "an unknown age never qualifies";
+}
+
 TEST(CliArguments, BadArgumentsGiveOneLineAndStatusTwo) {
   const std::vector<std::vector<std::string>> cases{
       {"review"},
@@ -201,6 +225,9 @@ TEST(CliArguments, BadArgumentsGiveOneLineAndStatusTwo) {
       {"review", "--cache", "nonsense"},
       {"review", "--manual", "/a", "--cache", "derived"},
       {"review", "--kind", "x", "--build", "/a"},
+      {"review", "--older-than", "30", "--build", "/a"},
+      {"review", "--build", "/a", "--older-than", "soon"},
+      {"review", "--build", "/a", "--older-than", "-1"},
       {"review", "/a"},
       {"review", "--manual", "/a", "--yes"},
       {"clean", "--manual"},
@@ -227,7 +254,7 @@ TEST(CliArguments, BadArgumentsGiveOneLineAndStatusTwo) {
 
 TEST(CliArguments, EveryCommandExplainsItself) {
   const std::string usage = cli({"--help"}).out;
-  for (const char* command : {"drives", "describe", "protect", "caches", "scan", "list", "review", "clean", "grants", "log",
+  for (const char* command : {"drives", "describe", "protect", "caches", "scan", "list", "review", "clean", "grants", "ignore", "log",
                               "completion", "help"}) {
     EXPECT_NE(usage.find(std::string("  ") + command + " "), std::string::npos) << command;
     auto help = cli({command, "--help"});

@@ -196,16 +196,20 @@ TEST(CliScan, ListsFindingsAsTheDesktopKeepsThemAndItsIssues) {
   EXPECT_TRUE(finding["selectable"].toBool());
   EXPECT_FALSE(finding["isArchive"].toBool());
   EXPECT_GE(finding["size"].toInteger(), 2'000'000);
+  // The project was made by the test an hour before the program's "now": its files date it.
+  EXPECT_TRUE(text(finding["projectModified"]).ends_with("Z")) << text(finding["projectModified"]);
 
   auto run = cliAnHourAhead({"--grant", tree.root(), "scan", tree.path("work")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.out.find("safe     JavaScript libraries  " + big + "\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("SIZE  VERDICT  KIND                  PROJECT CHANGED  PATH\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("safe     JavaScript libraries  1 hour ago       " + big + "\n"), std::string::npos) << run.out;
   EXPECT_EQ(run.out.find("Recently changed"), std::string::npos) << run.out;
 
   // Fresh findings: one label and the short reason on the row, the advice to wait once below.
   auto blocked = cli({"--grant", tree.root(), "scan", tree.path("work")});
   EXPECT_EQ(blocked.status, 0);
-  EXPECT_NE(blocked.out.find("blocked  JavaScript libraries  " + big + "  (Recently changed: node_modules.)\n"),
+  EXPECT_NE(blocked.out.find("blocked  JavaScript libraries  just now         " + big +
+                             "  (Recently changed: node_modules.)\n"),
             std::string::npos)
       << blocked.out;
   EXPECT_TRUE(blocked.out.ends_with("\n\nRecently changed items can be reviewed 15 minutes after work stops.\n"))
@@ -282,6 +286,49 @@ TEST(CliText, ShowsNamesThatAreNotPlainTextAsEscapes) {
     EXPECT_NE(listed.out.find("  file  " + c.shown + " "), std::string::npos) << listed.out;
     EXPECT_EQ(cli({c.name}).err, "orvane-cli: unknown command \"" + c.shown + "\" (see orvane-cli --help)\n");
   }
+}
+
+TEST(CliIgnore, AnIgnoredFindingIsLeftOutOfScansAndSelectionsUntilTakenBack) {
+  test::FixtureTree tree;
+  javaScriptProject(tree, "work/big", 2'000'000);
+  const std::string big = tree.path("work/big/node_modules");
+  EXPECT_EQ(cli({"ignore"}).out, "Nothing is ignored.\n");
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+  } steps[] = {
+      {{"ignore", "add", big}, 0, "Ignored " + big + "\n"},
+      {{"ignore", "add", big}, 0, "Already ignored; nothing stored\n"},
+      {{"ignore", "add", "--cache", "derived"}, 0, "Ignored --cache derived\n"},
+      {{"ignore", "list"}, 0, big + "\n--cache derived\n"},
+      {{"ignore", "remove", "--cache", "derived"}, 0, "No longer ignored: --cache derived\n"},
+      {{"ignore", "remove", "--cache", "derived"}, 0, "Not ignored; nothing removed\n"},
+      {{"ignore", "add"}, 2, ""},
+      {{"ignore", "forget", big}, 2, ""},
+      {{"ignore", "add", "--cache", "nonsense"}, 2, ""},
+  };
+  for (const auto& step : steps) {
+    auto run = cli(step.arguments);
+    EXPECT_EQ(run.status, step.status) << step.arguments[1] << " " << step.arguments.back();
+    EXPECT_EQ(run.out, step.out) << step.arguments[1] << " " << step.arguments.back();
+  }
+  auto json = jsonOf(cli({"--json", "ignore"}));
+  EXPECT_EQ(text(json["findings"].toArray()[0]), big);
+  EXPECT_TRUE(json["categories"].toArray().isEmpty());
+
+  auto scanned = jsonOf(cliAnHourAhead({"--grant", tree.root(), "--json", "scan", tree.path("work")}));
+  ASSERT_EQ(scanned["findings"].toArray().size(), 1);
+  EXPECT_TRUE(scanned["findings"].toArray()[0].toObject()["ignored"].toBool());
+  auto shown = cliAnHourAhead({"--grant", tree.root(), "scan", tree.path("work")});
+  EXPECT_EQ(shown.out, "No build files found.\n\n1 ignored (orvane-cli ignore list)\n");
+  auto reviewed = jsonOf(cliAnHourAhead({"--grant", tree.root(), "--json", "review", "--build", tree.path("work")}));
+  EXPECT_TRUE(reviewed["items"].toArray().isEmpty());
+
+  EXPECT_EQ(cli({"ignore", "remove", big}).out, "No longer ignored: " + big + "\n");
+  reviewed = jsonOf(cliAnHourAhead({"--grant", tree.root(), "--json", "review", "--build", tree.path("work")}));
+  EXPECT_EQ(reviewed["items"].toArray().size(), 1);
+  EXPECT_EQ(cli({"ignore"}).out, "Nothing is ignored.\n");
 }
 
 TEST(CliGrants, AreStoredForTheDesktopProgramButGrantOptionsAreNot) {
