@@ -5,14 +5,10 @@
 
 #include <filesystem>
 
-#include "cleanup/execution.h"
-#include "cleanup/make_plan.h"
 #include "core/file_system.h"
 #include "core/locations.h"
-#include "platform/freedesktop_trash.h"
-#include "support/fake_running_applications.h"
 #include "support/holding_process.h"
-#include "support/review_fixture.h"
+#include "support/review_and_move.h"
 
 namespace orvane {
 namespace {
@@ -33,29 +29,17 @@ const UseCase kUses[] = {
     {"working folder from another mount namespace", Use::workingFolderInOtherNamespace, "target/debug"},
 };
 
-class InUse : public ::testing::Test {
+class InUse : public test::ReviewAndMove {
  protected:
   void SetUp() override {
-    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    ReviewAndMove::SetUp();
     tree.file("target/debug/app.rlib", "rlib");
     tree.file("target/debug/libapp.so", "so");
     tree.file("target/debug/deps/a.d", "d");
   }
-  void TearDown() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
-
-  CleanupPlan review() {
-    auto plan = makePlan({{{tree.path("target"), tree.root(), ManualRule{}}}, {}}, apps, granted.clock, {});
-    EXPECT_TRUE(plan);
-    return plan ? *plan : CleanupPlan{};
-  }
+  CleanupPlan review() { return ReviewAndMove::review("target"); }
   // Skips a case that needs root where the test is not root.
   static bool runnable(const UseCase& c) { return c.use != Use::workingFolderInOtherNamespace || ::geteuid() == 0; }
-
-  test::GrantedTree granted;
-  test::FixtureTree& tree = granted.tree;
-  test::FakeRunningApplications apps;
-  FreedesktopTrash trash{granted.clock};
-  CleanupServices services{apps, granted.clock, trash};
 };
 
 TEST_F(InUse, AnItemAProcessUsesIsRefusedAtReview) {
@@ -80,7 +64,7 @@ TEST_F(InUse, AProcessThatStartsUsingTheItemAfterReviewStopsTheMove) {
     ASSERT_EQ(plan.items.size(), 1u) << c.name;
     test::HoldingProcess process(c.use, tree.path(c.held));
     ASSERT_TRUE(process.holds()) << c.name;
-    TrashResult result = runCleanup(plan.items, plan.blocked, services, nullptr);
+    TrashResult result = run(plan);
     EXPECT_EQ(result.moved, 0) << c.name;
     ASSERT_EQ(result.skipped.size(), 1u) << c.name;
     EXPECT_EQ(result.skipped[0].reason, process.sentence()) << c.name;
@@ -96,7 +80,7 @@ TEST_F(InUse, AProcessOutsideTheItemDoesNotStopIt) {
   ASSERT_TRUE(inProject.holds() && holding.holds());
   CleanupPlan plan = review();
   ASSERT_EQ(plan.items.size(), 1u);
-  EXPECT_EQ(runCleanup(plan.items, plan.blocked, services, nullptr).moved, 1);
+  EXPECT_EQ(run(plan).moved, 1);
 }
 
 }  // namespace

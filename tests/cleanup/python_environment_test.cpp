@@ -7,39 +7,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "cleanup/execution.h"
-#include "cleanup/make_plan.h"
 #include "core/file_system.h"
-#include "core/locations.h"
-#include "platform/freedesktop_trash.h"
-#include "support/fake_running_applications.h"
-#include "support/review_fixture.h"
+#include "support/review_and_move.h"
 #include "support/run_program.h"
 
 namespace orvane {
 namespace {
 
-class PythonEnvironment : public ::testing::Test {
+class PythonEnvironment : public test::ReviewAndMove {
  protected:
-  void SetUp() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
-  void TearDown() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
-
-  CleanupPlan review(const std::string& relative) {
-    auto plan = makePlan({{{tree.path(relative), tree.root(), ManualRule{}}}, {}}, apps, granted.clock, {});
-    EXPECT_TRUE(plan);
-    return plan ? *plan : CleanupPlan{};
-  }
   std::string refusal(const std::string& relative) {
     CleanupPlan plan = review(relative);
     return plan.blocked.empty() ? "(passed)" : plan.blocked[0].reason;
   }
-  TrashResult run(const CleanupPlan& plan) { return runCleanup(plan.items, plan.blocked, services, nullptr); }
-
-  test::GrantedTree granted;
-  test::FixtureTree& tree = granted.tree;
-  test::FakeRunningApplications apps;
-  FreedesktopTrash trash{granted.clock};
-  CleanupServices services{apps, granted.clock, trash};
 };
 
 TEST_F(PythonEnvironment, ARealEnvironmentWithPipIsReviewedAndMovedWithItsLinks) {

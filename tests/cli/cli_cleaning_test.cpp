@@ -197,12 +197,10 @@ TEST_F(CliCleaning, BuildAndCacheSelectionsGoThroughTheSameReview) {
 }
 
 TEST_F(CliCleaning, OlderThanSelectsOnlyFindingsOfProjectsNotChangedForThatLong) {
-  tree.file("old/package.json", "{}");
-  tree.file("old/node_modules/lib.js", "j");
-  tree.file("new/package.json", "{}");
-  tree.file("new/node_modules/lib.js", "j");
-  tree.file("unknown/package.json", "{}");
-  tree.file("unknown/node_modules/lib.js", "j");
+  for (const std::string project : {"old", "new", "unknown"}) {
+    tree.file(project + "/package.json", "{}");
+    tree.file(project + "/node_modules/lib.js", "j");
+  }
   tree.folder("unknown/1/2/3/4/5/6/7/8/9/10/11");  // past the scan's depth: its age is unknown
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
                            (std::chrono::system_clock::now() - std::chrono::hours(24 * 100)).time_since_epoch())
