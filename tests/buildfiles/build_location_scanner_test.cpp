@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "core/file_system.h"
@@ -10,6 +11,7 @@
 #include "core/locations.h"
 #include "core/paths.h"
 #include "safety/build_recognition.h"
+#include "support/holding_process.h"
 #include "support/review_fixture.h"
 
 namespace orvane {
@@ -157,6 +159,20 @@ TEST_F(Scanner, NeverEntersToolchainAndPackageManagerHomesBelowTheHomeFolder) {
   for (const char* top : {".rustup", ".cargo", "go", ".m2", ".npm", ".gradle", ".pyenv", ".nvm", ".sdkman", ".local/share/uv",
                           ".local/lib"})
     std::filesystem::remove_all(home + "/" + top);
+}
+
+TEST_F(Scanner, AFindingAProcessUsesIsBlockedWithTheInUseSentence) {
+  tree.file("app/package.json");
+  tree.file("app/node_modules/dep/index.js");
+  tree.file("web/package.json");
+  tree.file("web/node_modules/dep/index.js");
+  test::HoldingProcess running(test::HoldingProcess::Use::workingFolder, tree.path("app/node_modules/dep"));
+  ASSERT_TRUE(running.holds());
+  const ScanResult result = scan("");
+  std::map<std::string, std::string> what;
+  for (const auto& finding : result.findings) what[finding.url.substr(tree.root().size() + 1)] = finding.what;
+  EXPECT_EQ(what["app/node_modules"], "Blocked: " + running.sentence());
+  EXPECT_FALSE(what["web/node_modules"].starts_with("Blocked: "));
 }
 
 TEST_F(Scanner, ALocationThatIsItselfRecognisedIsOneFindingWithoutAWalk) {

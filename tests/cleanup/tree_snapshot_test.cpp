@@ -90,12 +90,16 @@ TEST_F(TreeSnapshotTest, CarryingTheResolutionDownGivesTheSameResultsAsResolving
   ASSERT_TRUE(naive) << failureOf(naive);
   EXPECT_EQ(carried.value(), naive.value());
 
-  // And the same refusal where a link leads somewhere protected.
+  // And the same answers where a link leads somewhere protected (judged by its own place, it
+  // passes) and where its own name is a secret's (refused).
   tree.file(".ssh/id_rsa");
   tree.link("item/deep/keys", tree.path(".ssh/id_rsa"));
   EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), failureOf(walk(tree.path("item"), clock, true)));
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), "(no failure)");
+  tree.link("item/deep/id_rsa", "elsewhere");
+  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), failureOf(walk(tree.path("item"), clock, true)));
   EXPECT_EQ(failureOf(walk(tree.path("item"), clock)),
-            "It's inside \u201C.ssh\u201D, which holds keys, passwords or version history.");
+            "\u201Cid_rsa\u201D looks like a signing key, password file or Xcode project.");
 }
 
 TEST_F(TreeSnapshotTest, DepthLimitAcceptsLevel128AndRefuses129) {
@@ -137,10 +141,13 @@ TEST_F(TreeSnapshotTest, SpecialFilesAreRefusedByName) {
   EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), "Contains a special filesystem item: queue.");
 }
 
-TEST_F(TreeSnapshotTest, ALinkLeadingOutsideTheGrantsIsRefused) {
+TEST_F(TreeSnapshotTest, ALinkLeadingOutsideTheGrantsIsRecordedNotFollowed) {
   tree.file("item/a.txt");
   tree.link("item/escape", test::testRoot());
-  EXPECT_EQ(failureOf(walk(tree.path("item"), clock)), "Access is missing for part of this folder.");
+  auto snapshot = walk(tree.path("item"), clock);
+  ASSERT_TRUE(snapshot) << failureOf(snapshot);
+  EXPECT_EQ(snapshot->entries.at("escape").link, test::testRoot());
+  EXPECT_EQ(snapshot->entries.size(), 3u);
 }
 
 TEST_F(TreeSnapshotTest, ProtectedDescendantsBlockTheTree) {
@@ -286,12 +293,12 @@ TEST_F(TreeSnapshotTest, OneAndSeveralThreadsGiveTheSameSnapshotLimitsAndSentenc
          t.file("item/d20/.git/HEAD");
        },
        nullptr, nullptr},
-      {"a link leading outside the grants",
+      {"a link leading outside the grants, recorded as a link",
        [](test::FixtureTree& t) {
          manyFolders(t, "item", 30);
          t.link("item/d17/sub/escape", test::testRoot());
        },
-       nullptr, "Access is missing for part of this folder."},
+       nullptr, ""},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(tree.path("item"));

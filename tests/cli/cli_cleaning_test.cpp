@@ -199,7 +199,7 @@ TEST_F(CliCleaning, BuildAndCacheSelectionsGoThroughTheSameReview) {
 TEST_F(CliCleaning, OlderThanSelectsOnlyFindingsOfProjectsNotChangedForThatLong) {
   for (const std::string project : {"old", "new", "unknown"}) {
     tree.file(project + "/package.json", "{}");
-    tree.file(project + "/node_modules/lib.js", "j");
+    tree.file(project + "/node_modules/lib.js", std::string(1'500'000, 'j'));  // scans list 1 MB or more
   }
   tree.folder("unknown/1/2/3/4/5/6/7/8/9/10/11");  // past the scan's depth: its age is unknown
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(

@@ -20,7 +20,11 @@ namespace orvane::test {
 class ReviewAndMove : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
-  void TearDown() override { std::filesystem::remove_all(appendComponent(processHome(), "Library")); }
+  // The test's own log and Trash (under the test's home), so later tests start from empty ones.
+  void TearDown() override {
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    std::filesystem::remove_all(trashFolder());
+  }
 
   // The review of `relative` (inside the tree) picked by hand.
   CleanupPlan review(const std::string& relative) {
