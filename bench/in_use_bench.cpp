@@ -78,11 +78,9 @@ int main() {
   for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
   bench::removeTree(home);
 
-  std::printf("/proc pass, this machine's processes (%zu using %zu files): %6.2f ms\n", alone.processes(),
-              alone.files(), before);
-  std::printf("/proc pass, %d more processes (%zu using %zu files):   %6.2f ms\n", kProcesses, busy.processes(),
-              busy.files(), with);
-  std::printf("bare reads of every maps and fd folder, same processes:      %6.2f ms   pass %.2fx bare\n", bare,
+  std::printf("/proc pass, this machine's processes (%5zu files in use):     %7.2f ms\n", alone.files(), before);
+  std::printf("/proc pass, %d more processes (%5zu files in use):       %7.2f ms\n", kProcesses, busy.files(), with);
+  std::printf("bare reads of every maps and fd folder, same processes: %7.2f ms   pass %.2fx bare\n", bare,
               with / bare);
   return busy.processes() >= static_cast<std::size_t>(kProcesses) && read > 0 ? 0 : 1;
 }
