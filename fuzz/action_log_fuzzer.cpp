@@ -1,7 +1,7 @@
 // The action-log reader, fed any log: one left by another version, cut short by a crash, or
 // edited by hand. The first byte is how many records are asked for; the rest is the log.
 // `orvane-cli log` gives exactly the last records among the lines that are records, oldest
-// first, and a record read and written again reads back the same.
+// first, and a record read and written again reads back the same, the moved item's identity too.
 
 #include <algorithm>
 #include <string>
@@ -9,6 +9,7 @@
 
 #include "cleanup/action_log.h"
 #include "cleanup/action_log_reader.h"
+#include "cleanup/moved_identity.h"
 #include "core/file_system.h"
 #include "core/paths.h"
 #include "fuzz_support.h"
@@ -40,11 +41,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::vector<LogRecord> all = recordsOf(log);
   for (const LogRecord& record : all) {
-    const std::string line = ActionLog::record(record.action, record.bytes, record.path, record.note, WallTime());
+    const std::string line =
+        ActionLog::record(record.action, record.bytes, record.path, record.note, WallTime(), record.item);
     auto again = parseLogRecord(line);
     require(again.has_value(), "a record written again reads back");
     again->time = record.time;
     require(*again == record, "a record written again reads back the same");
+    if (auto identity = parseIdentity(record.item))
+      require(parseIdentity(identityText(*identity)) == identity, "a moved item's identity written again reads back the same");
   }
 
   static const bool folder = static_cast<bool>(createFolders(std::string(parentPath(ActionLog::logPath()))));

@@ -42,10 +42,10 @@ std::string ActionLog::logPath() { return appendComponent(processHome(), "Librar
 std::string ActionLog::previousPath() { return logPath() + ".previous"; }
 
 std::string ActionLog::record(std::string_view action, std::int64_t bytes, std::string_view path,
-                              std::string_view note, WallTime time) {
+                              std::string_view note, WallTime time, std::string_view item) {
   // Keys in sorted order; "/" escaped as "\/" as the platform's serializer writes it.
   return "{\"action\":" + jsonString(action, true) + ",\"bytes\":" + std::to_string(bytes) +
-         ",\"note\":" + jsonString(note, true) + ",\"path\":" + jsonString(path, true) +
+         (item.empty() ? std::string() : ",\"item\":" + jsonString(item, true)) + ",\"note\":" + jsonString(note, true) + ",\"path\":" + jsonString(path, true) +
          ",\"time\":" + jsonString(isoTimestamp(time), true) + "}";
 }
 
@@ -83,10 +83,10 @@ Result<int> ActionLog::openLog(const std::string& path, int flags) {
 
 std::optional<std::string> ActionLog::write(std::string_view action, std::int64_t bytes,
                                             const std::optional<std::string>& location, std::string_view note,
-                                            const Clock& clock) {
+                                            const Clock& clock, std::string_view item) {
   std::lock_guard guard(logLock());
   const std::string line =
-      record(action, bytes, location ? pathText(*location) : std::string(), note, clock.now()) + "\n";
+      record(action, bytes, location ? pathText(*location) : std::string(), note, clock.now(), item) + "\n";
   const std::string log = logPath();
 
   if (auto created = createFolders(std::string(parentPath(log))); !created) return failure(created.error());

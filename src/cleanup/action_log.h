@@ -33,9 +33,10 @@ class ActionLog {
   static constexpr std::chrono::seconds kLockPatience{5};
 
   // Appends one record; nothing means it is on disk, otherwise the sentence saying why not.
+  // `item` is the moved item's identity (moved_identity.h), written only when given.
   static std::optional<std::string> write(std::string_view action, std::int64_t bytes,
                                           const std::optional<std::string>& location, std::string_view note,
-                                          const Clock& clock = systemClock());
+                                          const Clock& clock = systemClock(), std::string_view item = {});
 
   static std::string logPath();
   static std::string previousPath();
@@ -50,7 +51,7 @@ class ActionLog {
 
   // The record as written, without its line feed.
   static std::string record(std::string_view action, std::int64_t bytes, std::string_view path,
-                            std::string_view note, WallTime time);
+                            std::string_view note, WallTime time, std::string_view item = {});
 };
 
 // The time in the ISO 8601 internet form, UTC, whole seconds: 2026-12-16T09:30:00Z.

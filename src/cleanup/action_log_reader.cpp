@@ -59,6 +59,7 @@ std::optional<LogRecord> parseLogRecord(std::string_view line) {
       else if (*key == "action") record.action = std::move(*value), seen[2] = true;
       else if (*key == "path") record.path = std::move(*value), seen[3] = true;
       else if (*key == "note") record.note = std::move(*value), seen[4] = true;
+      else if (*key == "item") record.item = std::move(*value);
     }
     skipSpaces(line, pos);
     if (expect(line, pos, '}')) break;

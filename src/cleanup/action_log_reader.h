@@ -19,6 +19,8 @@ struct LogRecord {
   std::int64_t bytes = 0;
   std::string path;  // the exact bytes that were written
   std::string note;
+  std::string item = {};  // the moved item's identity; empty where none was written
+
 
   friend bool operator==(const LogRecord&, const LogRecord&) = default;
 };

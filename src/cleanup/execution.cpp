@@ -7,8 +7,10 @@
 #include "cleanup/action_log_reader.h"
 #include "cleanup/in_use_pass.h"
 #include "cleanup/move_verification.h"
+#include "cleanup/moved_identity.h"
 #include "cleanup/request_validation.h"
 #include "core/byte_text.h"
+#include "core/file_system.h"
 #include "core/file_lock.h"
 #include "core/granted_paths.h"
 #include "core/locations.h"
@@ -85,6 +87,13 @@ void skip(const ReviewedItem& item, const std::string& message, TrashResult& res
 
 std::string destinationNote(const std::string& location) { return "Trash destination: " + pathText(location); }
 
+// The item as it stands in the Trash, for a put back to prove it finds the same one; empty
+// when it cannot be read (a put back then refuses).
+std::string identityInTrash(const std::string& location) {
+  auto stat = statPath(location);
+  return stat ? identityText(identityOf(stat.value())) : std::string();
+}
+
 }  // namespace
 
 void recheckAndMove(const ReviewedItem& item, TrashResult& result, const CleanupServices& services, InUsePass& inUse) {
@@ -120,10 +129,11 @@ void recheckAndMove(const ReviewedItem& item, TrashResult& result, const Cleanup
 
   result.moved += 1;
   result.movedBytes += item.snapshot.bytes;
+  const std::string identity = identityInTrash(moved->location);
   result.movedItems.push_back(MovedItem{pathText(item.request.url), pathText(moved->location), item.snapshot.bytes,
-                                        isoTimestamp(services.clock.now())});
+                                        isoTimestamp(services.clock.now()), identity});
   if (auto error = ActionLog::write(actions::trashed, item.snapshot.bytes, item.request.url,
-                                    destinationNote(moved->location), services.clock))
+                                    destinationNote(moved->location), services.clock, identity))
     result.warnings.push_back(*error + std::string(sentences::movedSeeTrash));
   services.trash.settle(moved.value());
 }
@@ -142,21 +152,22 @@ std::vector<std::string> unsettledIntents(const std::vector<LogRecord>& records)
   return open;
 }
 
-void recoverInterruptedMoves(const CleanupServices& services) {
+void recoverInterruptedMoves(const CleanupServices& services) { recoverInterruptedMoves(services.trash, services.clock); }
+
+void recoverInterruptedMoves(Trash& trash, const Clock& clock) {
   auto lock = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
   if (!lock) return;  // another run is moving; its open moves are not interrupted ones
   auto records = lastLogRecords(kRecoveryWindow);
   if (!records) return;
   std::vector<std::string> open = unsettledIntents(records.value());
   if (open.empty()) return;
-  for (const InterruptedMove& move : services.trash.recoverInterruptedMoves(open)) {
+  for (const InterruptedMove& move : trash.recoverInterruptedMoves(open)) {
     if (move.location)
       ActionLog::write(actions::trashed, -1, move.original,
                        destinationNote(*move.location) + ". " + std::string(sentences::interruptedArrived),
-                       services.clock);
+                       clock, identityInTrash(*move.location));
     else
-      ActionLog::write(actions::blockedOrFailed, -1, move.original, sentences::interruptedNeverArrived(),
-                       services.clock);
+      ActionLog::write(actions::blockedOrFailed, -1, move.original, sentences::interruptedNeverArrived(), clock);
   }
 }
 

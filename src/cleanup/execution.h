@@ -31,6 +31,7 @@ std::vector<std::string> unsettledIntents(const std::vector<LogRecord>& records)
 // Settles, and logs, the moves a run that ended abruptly left open. Does nothing while
 // another run holds the cleanup lock.
 void recoverInterruptedMoves(const CleanupServices& services);
+void recoverInterruptedMoves(Trash& trash, const Clock& clock);
 
 // Recovers interrupted moves, then runs every item in order; `beforeItem(i, n)` is told
 // before item i (1-based) of n starts.

@@ -8,6 +8,7 @@
 
 #include "cleanup/action_log.h"
 #include "cleanup/execution.h"
+#include "cleanup/moved_identity.h"
 #include "core/byte_text.h"
 #include "core/file_lock.h"
 #include "core/file_system.h"
@@ -15,6 +16,7 @@
 #include "core/paths.h"
 #include "platform/freedesktop_trash.h"
 #include "platform/trash_record.h"
+#include "safety/protection.h"
 
 namespace orvane {
 
@@ -47,6 +49,27 @@ std::string otherDrive(std::string_view original) {
   return quoted(original) + " is in the Trash of another drive than the folder it came from, and Orvane never "
          "copies items." + std::string(kNothingMoved);
 }
+std::string notTheItemMoved(std::string_view original) {
+  return "What is in the Trash under " + quoted(original) +
+         "'s name is not the item Orvane moved there: it was replaced or changed after the move." +
+         std::string(kNothingMoved);
+}
+std::string movedBeforeIdentities(std::string_view original) {
+  return "Orvane cannot prove that " + quoted(original) +
+         " in the Trash is the item it moved: an earlier version recorded that move without the item's identity. "
+         "Put it back from the Trash in your file manager if it is yours." + std::string(kNothingMoved);
+}
+std::string notInOwnTrash(std::string_view original) {
+  return "The record of " + quoted(original) + " names a place that is not a Trash folder Orvane uses." +
+         std::string(kNothingMoved);
+}
+std::string recordUnreadable(std::string_view original) {
+  return "The Trash's record of " + quoted(original) + " is not a record Orvane can read." + std::string(kNothingMoved);
+}
+std::string placeProtected(std::string_view original, std::string_view reason) {
+  return quoted(original) + " cannot go back to " + std::string(original) + ": " + std::string(reason) +
+         std::string(kNothingMoved);
+}
 std::string logUnreadable(std::string_view error) {
   return "The action log could not be read: " + std::string(error);
 }
@@ -67,6 +90,9 @@ namespace {
 // How far back the log is searched for moves that can still be put back.
 constexpr std::size_t kMovesWindow = 5000;
 constexpr std::string_view kDestinationPrefix = "Trash destination: ";
+constexpr std::string_view kRestoredPrefix = "From the Trash: ";
+// No info file a Trash tool writes comes near this; a longer one is not a record.
+constexpr std::size_t kLongestInfoFile = 64 * 1024;
 
 // The Trash entry a TRASHED record names; the note may go on after it (". The cleanup was…").
 std::optional<std::string> destinationOf(const LogRecord& record) {
@@ -91,33 +117,69 @@ std::string infoFilePath(const TrashPlace& place) {
   return appendComponent(appendComponent(place.folder, "info"), place.name + std::string(kTrashInfoSuffix));
 }
 
-bool stillInTrash(const MovedItem& item) {
-  auto place = trashPlaceOf(item.location);
-  // Not following a final link: a moved link whose target is gone is still in the Trash.
-  return place && statPath(item.location) && statPath(infoFilePath(*place));
-}
+FsError refuse(std::string sentence) { return FsError{EPERM, std::move(sentence)}; }
 
-Result<std::vector<MovedItem>> stillInTrash(Result<std::vector<LogRecord>> records,
-                                            std::vector<MovedItem> (*moves)(const std::vector<LogRecord>&)) {
+// The moves the log tells of, once the moves an interrupted run left open are settled (and
+// logged), so that an item that reached the Trash just before a crash is among them.
+Result<std::vector<MovedItem>> settledRecords(const Clock& clock,
+                                              std::vector<MovedItem> (*moves)(const std::vector<LogRecord>&)) {
+  FreedesktopTrash trash(clock);
+  recoverInterruptedMoves(trash, clock);
+  auto records = lastLogRecords(kMovesWindow);
   if (!records) return records.error();
-  std::vector<MovedItem> items = moves(records.value());
-  std::erase_if(items, [](const MovedItem& item) { return !stillInTrash(item); });
-  return items;
+  return moves(records.value());
 }
 
-Status refuse(std::string sentence) { return FsError{EPERM, std::move(sentence)}; }
+// A Trash entry proven to be the item the record tells of, with its folders held open.
+struct ProvenEntry {
+  TrashPlace place;
+  Directory files;
+  Directory info;
+  FileStat entry;
+};
 
-Status renameBack(const MovedItem& item, const TrashPlace& place) {
+// Proves, through folders opened without following links, that the entry the record names
+// lies in a Trash folder the program uses and is the very item it moved. Otherwise the sentence.
+Result<ProvenEntry> proveEntry(const MovedItem& item) {
+  auto place = trashPlaceOf(item.location);
+  if (!place) return refuse(sentences::notInTrash(item.original));
+  if (!isOwnTrashFolder(place->folder)) return refuse(sentences::notInOwnTrash(item.original));
+  auto files = openFolderWithoutLinks(appendComponent(place->folder, "files"));
+  auto entry = files ? files->statChild(place->name) : Result<FileStat>(files.error());
+  auto info = openFolderWithoutLinks(appendComponent(place->folder, "info"));
+  auto record = info ? info->statChild(place->name + std::string(kTrashInfoSuffix)) : Result<FileStat>(info.error());
+  if (!entry || !record) return refuse(sentences::notInTrash(item.original));
+  auto recorded = parseIdentity(item.identity);
+  if (!recorded) return refuse(sentences::movedBeforeIdentities(item.original));
+  if (!isRecordedItem(*recorded, entry.value())) return refuse(sentences::notTheItemMoved(item.original));
+  return ProvenEntry{std::move(*place), std::move(files).value(), std::move(info).value(), entry.value()};
+}
+
+// Why the item cannot go back to its original place, judged as any place an item is moved
+// from: a standardized path that no protection rule refuses.
+std::optional<std::string> destinationRefusal(const std::string& original) {
+  if (original.empty() || original.front() != '/' || standardized(original) != original || original == "/")
+    return sentences::placeProtected(original, sentences::outsideAllowedAreas);
+  if (auto reason = protectionReason(PathForms{original, resolved(original)}))
+    return sentences::placeProtected(original, *reason);
+  return std::nullopt;
+}
+
+Status renameBack(const MovedItem& item) {
   const std::string original = item.original;
   const std::string parentText(parentPath(original));
 
-  auto files = openFolderWithoutLinks(appendComponent(place.folder, "files"));
-  auto entry = files ? files->statChild(place.name) : Result<FileStat>(files.error());
-  auto info = openFolderWithoutLinks(appendComponent(place.folder, "info"));
-  auto text = info ? readWholeFile(infoFilePath(place)) : Result<std::string>(info.error());
-  if (!entry || !text) return refuse(sentences::notInTrash(original));
+  auto proven = proveEntry(item);
+  if (!proven) return proven.error();
+  const TrashPlace& place = proven->place;
+  auto text = proven->info.readFileStart(place.name + std::string(kTrashInfoSuffix), kLongestInfoFile + 1);
+  // Read without following a link or waiting on a FIFO, a regular file only, and no more than a record holds.
+  if (!text && text.error().isNoSuchFile()) return refuse(sentences::notInTrash(original));
+  if (!text || text->size() > kLongestInfoFile) return refuse(sentences::recordUnreadable(original));
   auto record = parseTrashInfo(text.value(), trashPathBase(place.folder));
-  if (!record || record->originalPath != original) return refuse(sentences::recordChanged(original));
+  if (!record) return refuse(sentences::recordUnreadable(original));
+  if (record->originalPath != original) return refuse(sentences::recordChanged(original));
+  if (auto refusal = destinationRefusal(original)) return refuse(*refusal);
 
   if (!GrantedPaths::shared().contains(parentText)) return refuse(sentences::grantMissing(original));
   auto parent = openFolderWithoutLinks(parentText);
@@ -126,11 +188,12 @@ Status renameBack(const MovedItem& item, const TrashPlace& place) {
   if (!parent) return refuse(sentences::putBackFailed(original, parent.error().description));
   auto parentStat = parent->stat();
   if (!parentStat) return refuse(sentences::putBackFailed(original, parentStat.error().description));
-  if (parentStat->device != entry->device) return refuse(sentences::otherDrive(original));
+  if (parentStat->device != proven->entry.device) return refuse(sentences::otherDrive(original));
 
   // Only a rename that cannot replace anything: whatever now stands at the original place stays.
   const std::string name(lastComponent(original));
-  if (::renameat2(files->descriptor(), place.name.c_str(), parent->descriptor(), name.c_str(), RENAME_NOREPLACE) != 0) {
+  if (::renameat2(proven->files.descriptor(), place.name.c_str(), parent->descriptor(), name.c_str(),
+                  RENAME_NOREPLACE) != 0) {
     const int error = errno;
     if (error == EEXIST || error == ENOTEMPTY) return refuse(sentences::placeTaken(original));
     if (error == ENOENT) return refuse(sentences::notInTrash(original));
@@ -138,7 +201,7 @@ Status renameBack(const MovedItem& item, const TrashPlace& place) {
     return refuse(sentences::putBackFailed(original, FsError::fromErrno(error).description));
   }
   // The item is back: its info file is the program's own record of the move, no longer true.
-  removeInfoFile(info.value(), place.name);
+  removeInfoFile(proven->info, place.name);
   return Done{};
 }
 
@@ -146,11 +209,15 @@ Status renameBack(const MovedItem& item, const TrashPlace& place) {
 
 std::vector<MovedItem> movesRecorded(const std::vector<LogRecord>& records) {
   std::vector<MovedItem> moves;
+  std::vector<std::string> putBackFrom;  // Trash entries a newer record put back
   for (auto record = records.rbegin(); record != records.rend(); ++record) {
+    if (record->action == actions::restored && record->note.starts_with(kRestoredPrefix))
+      putBackFrom.push_back(record->note.substr(kRestoredPrefix.size()));
     auto destination = destinationOf(*record);
     if (!destination) continue;
     const bool newer = std::any_of(moves.begin(), moves.end(), [&](const MovedItem& m) { return m.location == *destination; });
-    if (!newer) moves.push_back(MovedItem{record->path, *destination, record->bytes, record->time});
+    const bool back = std::find(putBackFrom.begin(), putBackFrom.end(), *destination) != putBackFrom.end();
+    if (!newer && !back) moves.push_back(MovedItem{record->path, *destination, record->bytes, record->time, record->item});
   }
   return moves;
 }
@@ -161,23 +228,37 @@ std::vector<MovedItem> movesOfLastCleanup(const std::vector<LogRecord>& records)
   return movesRecorded(std::vector<LogRecord>(start.base(), records.end()));
 }
 
-Result<std::vector<MovedItem>> movedItems() { return stillInTrash(lastLogRecords(kMovesWindow), movesRecorded); }
-
-Result<std::vector<MovedItem>> movedByLastCleanup() {
-  return stillInTrash(lastLogRecords(kMovesWindow), movesOfLastCleanup);
+bool stillInTrash(const MovedItem& item) {
+  auto place = trashPlaceOf(item.location);
+  // Not following a final link: a moved link whose target is gone is still in the Trash.
+  return place && statPath(item.location) && statPath(infoFilePath(*place));
 }
 
+std::optional<std::string> whyNotPutBack(const MovedItem& item) {
+  auto proven = proveEntry(item);
+  if (!proven) return proven.error().description;
+  return std::nullopt;
+}
+
+Result<std::vector<MovedItem>> recordedMoves(const Clock& clock) { return settledRecords(clock, movesRecorded); }
+
+Result<std::vector<MovedItem>> movedItems(const Clock& clock) {
+  auto moves = recordedMoves(clock);
+  if (moves) std::erase_if(moves.value(), [](const MovedItem& item) { return !proveEntry(item); });
+  return moves;
+}
+
+Result<std::vector<MovedItem>> movedByLastCleanup(const Clock& clock) { return settledRecords(clock, movesOfLastCleanup); }
+
 Status putBack(const MovedItem& item, std::string& warning, const Clock& clock) {
-  auto place = trashPlaceOf(item.location);
-  if (!place) return refuse(sentences::notInTrash(item.original));
   // A put back is a move too: never beside a cleanup's checks.
   auto lock = FileLock::take(cleanupLockPath(), FileLock::Kind::exclusive, FileLock::Wait::no);
   if (!lock)
     return refuse(lock.error().code == EWOULDBLOCK ? std::string(sentences::anotherCleanup)
                                                    : sentences::cleanupLockFailed(lock.error().description));
-  if (auto renamed = renameBack(item, *place); !renamed) return renamed;
+  if (auto renamed = renameBack(item); !renamed) return renamed;
   if (auto error = ActionLog::write(actions::restored, item.bytes, item.original,
-                                    "From the Trash: " + item.location, clock))
+                                    std::string(kRestoredPrefix) + item.location, clock))
     warning = *error;
   return Done{};
 }

@@ -18,19 +18,30 @@
 
 namespace orvane {
 
-// The moves the records tell of, newest first, one per Trash entry (its newest move).
+// The moves the records tell of, newest first, one per Trash entry (its newest move), without
+// those a later RESTORED record put back.
 std::vector<MovedItem> movesRecorded(const std::vector<LogRecord>& records);
 // The moves of the most recent cleanup: every TRASHED record after the newest CLEANUP record.
 std::vector<MovedItem> movesOfLastCleanup(const std::vector<LogRecord>& records);
 
-// The recorded moves whose Trash entry and info file are both still there, newest first.
-Result<std::vector<MovedItem>> movedItems();
-// The moves of the most recent cleanup still in the Trash.
-Result<std::vector<MovedItem>> movedByLastCleanup();
+// Each of these first settles the moves an interrupted run left open, as a cleanup does.
+// Every recorded move, newest first, whether or not it is still in the Trash.
+Result<std::vector<MovedItem>> recordedMoves(const Clock& clock = systemClock());
+// The recorded moves whose Trash entry is proven to be the item moved, newest first.
+Result<std::vector<MovedItem>> movedItems(const Clock& clock = systemClock());
+// Every move of the most recent cleanup that was not put back, whether or not it is still in the Trash.
+Result<std::vector<MovedItem>> movedByLastCleanup(const Clock& clock = systemClock());
 
-// Renames the item back to its original place when its info file still names that place,
-// the folder that held it is there and granted, and both are on one file system; then
-// removes its info file and logs RESTORED. The sentence saying why not; nothing moved then.
+// Whether the Trash entry and info file a move names are both still there.
+bool stillInTrash(const MovedItem& item);
+// Why the Trash entry a move names cannot be proven to be the item moved (gone, outside the
+// Trash folders the program uses, replaced or changed, or recorded without its identity).
+std::optional<std::string> whyNotPutBack(const MovedItem& item);
+
+// Renames the item back to its original place when its Trash entry is proven to be the item
+// moved, its info file still names that place, that place is not protected, the folder that
+// held it is there and granted, and both are on one file system; then removes its info file
+// and logs RESTORED. The sentence saying why not; nothing moved then.
 // A warning (the log could not be written) comes back in `warning`.
 Status putBack(const MovedItem& item, std::string& warning, const Clock& clock = systemClock());
 
@@ -58,6 +69,11 @@ std::string grantMissing(std::string_view original);
 std::string notInTrash(std::string_view original);
 std::string recordChanged(std::string_view original);
 std::string otherDrive(std::string_view original);
+std::string notTheItemMoved(std::string_view original);
+std::string movedBeforeIdentities(std::string_view original);
+std::string notInOwnTrash(std::string_view original);
+std::string recordUnreadable(std::string_view original);
+std::string placeProtected(std::string_view original, std::string_view reason);
 std::string putBackFailed(std::string_view original, std::string_view error);
 }  // namespace sentences
 

@@ -54,7 +54,7 @@ std::string confirmationPrompt(std::size_t count) {
 int movedCommand(const Arguments& arguments, Context& context) {
   auto count = countArgument(arguments, 20);
   if (!count) return usageError(context, "moved takes -n N, a count of items");
-  auto found = movedItems();
+  auto found = movedItems(context.clock);
   if (!found) return logUnreadable(context, found.error());
   std::vector<MovedItem> items = found.value();
   if (items.size() > *count) items.resize(*count);
@@ -81,16 +81,23 @@ int restoreCommand(const Arguments& arguments, Context& context) {
   }
   if (last == !paths.empty()) return usageError(context, "restore takes PATH... or --last");
 
-  auto found = last ? movedByLastCleanup() : movedItems();
+  auto found = last ? movedByLastCleanup(context.clock) : recordedMoves(context.clock);
   if (!found) return logUnreadable(context, found.error());
   std::vector<MovedItem> items;
   std::vector<SkippedItem> refused;
-  if (last) items = found.value();
+  // Each item the Trash no longer holds as it was moved is named with the reason, before any question.
+  auto offer = [&](const MovedItem& item) {
+    if (auto reason = whyNotPutBack(item)) refused.push_back({item.original, *reason});
+    else if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+  };
+  if (last)
+    for (const auto& item : found.value()) offer(item);
   for (const auto& path : paths) {
-    // The newest move of that path is the one that can come back.
-    auto item = std::find_if(found->begin(), found->end(), [&](const MovedItem& m) { return m.original == path; });
+    // The newest move of that path still in the Trash is the one that can come back.
+    auto item = std::find_if(found->begin(), found->end(),
+                             [&](const MovedItem& m) { return m.original == path && stillInTrash(m); });
     if (item == found->end()) refused.push_back({path, notMoved(path)});
-    else if (std::find(items.begin(), items.end(), *item) == items.end()) items.push_back(*item);
+    else offer(*item);
   }
 
   std::ostream& shown = context.json ? context.err : context.out;

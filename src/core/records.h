@@ -63,6 +63,7 @@ struct MovedItem {
   std::string location;
   std::int64_t bytes = -1;
   std::string time;  // as the action log records it
+  std::string identity = {};  // what the log recorded of the item in the Trash; empty in older records
 
   friend bool operator==(const MovedItem&, const MovedItem&) = default;
 };

@@ -67,8 +67,9 @@ std::optional<dev_t> homeTrashDevice() {
 }
 
 std::optional<TrashPlace> homeTrash(dev_t device) {
-  if (homeTrashDevice() != device || !ensurePrivateFolder(trashFolder())) return std::nullopt;
-  return TrashPlace{trashFolder(), {}};
+  const std::string folder = homeTrashFolder();
+  if (homeTrashDevice() != device || !ensurePrivateFolder(folder)) return std::nullopt;
+  return TrashPlace{folder, {}};
 }
 
 // The mount point of the file system holding `folder`.
@@ -228,7 +229,7 @@ std::vector<std::string> trashFoldersFor(const std::string& original) {
     stat = statPath(existing);
   }
   if (!stat) return {};
-  if (homeTrashDevice() == stat->device) return {trashFolder()};
+  if (homeTrashDevice() == stat->device) return {homeTrashFolder()};
   auto top = topDirectory(stat->type() == EntryType::directory ? existing : std::string(parentPath(existing)));
   if (!top) return {};
   const std::string uid = std::to_string(::getuid());
@@ -271,8 +272,20 @@ void recoverIn(const std::string& folder, std::vector<InterruptedMove>& found) {
 
 }  // namespace
 
+std::string homeTrashFolder() { return resolved(trashFolder()); }
+
+bool isOwnTrashFolder(const std::string& folder) {
+  if (folder == homeTrashFolder()) return true;
+  const std::string uid = std::to_string(::getuid());
+  const std::string_view name = lastComponent(folder);
+  const std::string parent(parentPath(folder));
+  if (name == ".Trash-" + uid) return isVolume(parent) == true;
+  if (name == uid && lastComponent(parent) == ".Trash") return isVolume(std::string(parentPath(parent))) == true;
+  return false;
+}
+
 std::string trashPathBase(const std::string& folder) {
-  if (folder == trashFolder()) return {};
+  if (folder == trashFolder() || folder == homeTrashFolder()) return {};
   std::string top(parentPath(folder));
   return lastComponent(top) == ".Trash" ? std::string(parentPath(top)) : top;
 }

@@ -36,6 +36,14 @@ class FreedesktopTrash final : public Trash {
 // Opens a folder by an absolute path without following a link in any component.
 Result<Directory> openFolderWithoutLinks(const std::string& path);
 
+// The home trash by its real path: $XDG_DATA_HOME/Trash with every link above it resolved,
+// the same for a move and a put back.
+std::string homeTrashFolder();
+
+// Whether a folder is a Trash folder the program moves into: the home trash, or this user's
+// own trash at the top of a drive ($topdir/.Trash/$uid or $topdir/.Trash-$uid).
+bool isOwnTrashFolder(const std::string& folder);
+
 // What the Path= of the info files in a Trash folder is relative to: empty for the home trash
 // (absolute paths), else the top directory of its drive.
 std::string trashPathBase(const std::string& folder);

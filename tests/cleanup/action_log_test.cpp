@@ -98,6 +98,14 @@ TEST_F(ActionLogTest, TheLastRecordsReadBackOldestFirstAcrossTheRotatedLog) {
   EXPECT_EQ((*last)[0].action, "TRASHED");
   EXPECT_EQ(lastLogRecords(0)->size(), 0u);
 
+  // The moved item's identity is a key of its own, sorted among the others and read back; a
+  // record without it (an earlier version's) reads with none.
+  const std::string withItem = ActionLog::record(actions::trashed, 3, "/a", "n", clock.now(), "device=1 inode=2");
+  EXPECT_EQ(withItem, "{\"action\":\"TRASHED\",\"bytes\":3,\"item\":\"device=1 inode=2\",\"note\":\"n\",\"path\":\"\\/a\","
+                      "\"time\":\"2026-12-16T09:30:00Z\"}");
+  EXPECT_EQ(parseLogRecord(withItem).value().item, "device=1 inode=2");
+  EXPECT_EQ(parseLogRecord(ActionLog::record(actions::trashed, 3, "/a", "n", clock.now())).value().item, "");
+
   EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":1,"note":"","path":""})"), std::nullopt) << "no time";
   EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":"1","note":"","path":"","time":""})"), std::nullopt);
   EXPECT_EQ(parseLogRecord(R"({"action":"X","bytes":1,"note":"","path":"","time":""} trailing)"), std::nullopt);

@@ -9,13 +9,18 @@
 #include <QJsonArray>
 #include <filesystem>
 
+#include "cleanup/action_log.h"
 #include "cleanup/action_log_reader.h"
+#include "cleanup/moved_identity.h"
 #include "cleanup/put_back.h"
 #include "cli/cli_run.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
 #include "core/shown_path.h"
+#include "platform/freedesktop_trash.h"
+#include "platform/trash_record.h"
+#include "safety/protection.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -33,6 +38,37 @@ struct stat statOf(const std::string& path) {
   struct stat s{};
   ::lstat(path.c_str(), &s);
   return s;
+}
+
+// As a file manager or trash-put does it: the item renamed into files/NAME of the home trash,
+// its info file naming where it came from.
+void anotherToolTrashes(const std::string& item, std::string_view name) {
+  ASSERT_TRUE(createFolders(trashFolder() + "/files") && createFolders(trashFolder() + "/info"));
+  ASSERT_EQ(::rename(item.c_str(), inTrash(name).c_str()), 0) << item;
+  ASSERT_TRUE(writeAtomically(infoOf(name), trashInfoText(item, "", std::chrono::system_clock::now())));
+}
+
+// Emptying the Trash of one entry: the entry and its record go.
+void emptied(std::string_view name) {
+  std::filesystem::remove_all(inTrash(name));
+  std::filesystem::remove(infoOf(name));
+}
+
+// A TRASHED record as a clean writes it, for a Trash entry and an original of the test's choosing.
+void recordMove(const std::string& original, const std::string& location, bool withIdentity = true) {
+  const std::string identity = withIdentity ? identityText(identityOf(statPath(location).value())) : "";
+  ASSERT_FALSE(ActionLog::write(actions::cleanup, -1, std::nullopt, ""));
+  ASSERT_FALSE(ActionLog::write(actions::trashed, 4, original, "Trash destination: " + location, systemClock(), identity));
+}
+
+std::string contentOf(const std::string& path) {
+  auto content = readWholeFile(path);
+  return content ? content.value() : "(unreadable)";
+}
+
+std::string lastAction() {
+  auto last = lastLogRecords(1);
+  return last && !last->empty() ? last->front().action : "(none)";
 }
 
 class CliPutBack : public ::testing::Test {
@@ -194,6 +230,147 @@ TEST_F(CliPutBack, ItemsInADrivesOwnTrashComeBack) {
   EXPECT_TRUE(moved);
   EXPECT_EQ(run.status, 0) << run.out << run.err;
   EXPECT_EQ(back, "jpg");
+}
+
+
+TEST_F(CliPutBack, ATrashEntryThatIsNotTheItemMovedIsRefused) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& original)> meddle;
+    std::string (*sentence)(std::string_view original);
+  };
+  const Case cases[] = {
+      {"reused-after-emptying",
+       [](const std::string& original) {
+         emptied("item");
+         ASSERT_TRUE(writeAtomically(original, "someone else's"));
+         anotherToolTrashes(original, "item");
+       },
+       sentences::notTheItemMoved},
+      {"reused-from-another-place",
+       [&](const std::string&) {
+         emptied("item");
+         anotherToolTrashes(tree.file("elsewhere/item", "someone else's"), "item");
+       },
+       sentences::notTheItemMoved},
+      {"reused-after-a-put-back-elsewhere",
+       [&](const std::string& original) {
+         // Put back by a file manager, then trashed again by it: the same file, not Orvane's move.
+         ASSERT_EQ(::rename(inTrash("item").c_str(), original.c_str()), 0);
+         std::filesystem::remove(infoOf("item"));
+         anotherToolTrashes(original, "item");
+       },
+       sentences::notTheItemMoved},
+      {"changed-in-the-trash", [](const std::string&) { ASSERT_EQ(::chmod(inTrash("item").c_str(), 0600), 0); },
+       sentences::notTheItemMoved},
+      {"info-a-fifo",
+       [](const std::string&) {
+         std::filesystem::remove(infoOf("item"));
+         ASSERT_EQ(::mkfifo(infoOf("item").c_str(), 0600), 0);
+       },
+       sentences::recordUnreadable},
+      {"info-a-link-to-dev-zero",
+       [](const std::string&) {
+         std::filesystem::remove(infoOf("item"));
+         ASSERT_EQ(::symlink("/dev/zero", infoOf("item").c_str()), 0);
+       },
+       sentences::recordUnreadable},
+      {"info-huge-and-sparse",
+       [](const std::string&) { ASSERT_EQ(::truncate(infoOf("item").c_str(), 4LL << 30), 0); },
+       sentences::recordUnreadable},
+  };
+  for (const Case& c : cases) {
+    const std::string original = tree.file(std::string(c.name) + "/item", "kept");
+    clean({original});
+    c.meddle(original);
+    const auto entryBefore = statOf(inTrash("item"));
+
+    EXPECT_EQ(cli({"moved"}).out.find(shownPath(original)) != std::string::npos,
+              c.sentence == sentences::recordUnreadable)
+        << c.name << ": only the item moved is listed";
+    auto run = cli(granted({"restore", "--yes", original}));
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_NE(run.out.find("Not put back:\n  " + original + "\n    " + c.sentence(original)), std::string::npos)
+        << c.name << "\n" << run.out << run.err;
+    EXPECT_FALSE(existence(original).exists) << c.name;
+    EXPECT_EQ(statOf(inTrash("item")).st_ino, entryBefore.st_ino) << c.name;
+    EXPECT_NE(lastAction(), "RESTORED") << c.name;
+    std::filesystem::remove_all(trashFolder());
+  }
+}
+
+TEST_F(CliPutBack, AForgedRecordNeverMovesAnythingIntoAProtectedPlaceOrOutOfAProject) {
+  // A real Trash entry whose info file and record both name ~/.ssh: the place is protected.
+  const std::string key = appendComponent(appendComponent(homeFolder(), ".ssh"), "payload");
+  ASSERT_TRUE(createFolders(trashFolder() + "/files") && createFolders(trashFolder() + "/info"));
+  ASSERT_TRUE(createFolders(std::string(parentPath(key))));
+  ASSERT_TRUE(writeAtomically(inTrash("payload"), "payload"));
+  ASSERT_TRUE(writeAtomically(infoOf("payload"), trashInfoText(key, "", std::chrono::system_clock::now())));
+  recordMove(key, inTrash("payload"));
+  auto run = cli(granted({"--grant", homeFolder(), "restore", "--last", "--yes"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(sentences::placeProtected(key, sentences::insideSensitiveFolder(".ssh"))), std::string::npos)
+      << run.out << run.err;
+  EXPECT_FALSE(existence(key).exists);
+
+  // A project's own files/payload, with an info/ beside it: not a Trash folder the program uses.
+  const std::string payload = tree.file("project/files/payload", "payload");
+  const std::string target = tree.path("other/payload");
+  tree.folder("other");
+  tree.file("project/info/payload.trashinfo", trashInfoText(target, "", std::chrono::system_clock::now()));
+  recordMove(target, payload);
+  run = cli(granted({"restore", "--yes", target}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(sentences::notInOwnTrash(target)), std::string::npos) << run.out << run.err;
+  EXPECT_TRUE(existence(payload).exists);
+  EXPECT_FALSE(existence(target).exists);
+}
+
+TEST_F(CliPutBack, AMoveRecordedByAnEarlierVersionIsNotTakenOnTrust) {
+  // Records written before identities were kept name only the place: nothing proves the entry
+  // now under that name is the one moved, so the program leaves it to the file manager.
+  const std::string original = tree.file("old/item", "kept");
+  anotherToolTrashes(original, "item");
+  recordMove(original, inTrash("item"), false);
+  EXPECT_EQ(cli({"moved"}).out, std::string(sentences::nothingToPutBack) + "\n");
+  auto run = cli(granted({"restore", "--last", "--yes"}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find(sentences::movedBeforeIdentities(original)), std::string::npos) << run.out;
+  EXPECT_TRUE(existence(inTrash("item")).exists);
+}
+
+TEST_F(CliPutBack, ADataFolderReachedThroughALinkPutsBackWhatItMoved) {
+  const std::string link = tree.link("data-link", dataHome());
+  const std::string original = tree.file("linked/item", "kept");
+  const std::string env = "export XDG_DATA_HOME='" + link + "'";
+  auto cleaned = test::cliAnHourAheadAfter(env, granted({"clean", "--yes", "--manual", original}));
+  ASSERT_EQ(cleaned.status, 0) << cleaned.out << cleaned.err;
+  EXPECT_NE(test::cliAnHourAheadAfter(env, {"moved"}).out.find(shownPath(original)), std::string::npos);
+  auto run = test::cliAnHourAheadAfter(env, granted({"restore", "--yes", original}));
+  EXPECT_EQ(run.status, 0) << run.out << run.err;
+  EXPECT_EQ(contentOf(original), "kept");
+}
+
+TEST_F(CliPutBack, AMoveKilledBeforeItsRecordIsListedAndPutBack) {
+  // The state a kill leaves after the rename and before the TRASHED record: the intent logged,
+  // the item in the Trash with its record still marked as the program's own.
+  const std::string kept = tree.file("killed/a", "a"), gone = tree.file("killed/b", "b");
+  clean({gone});
+  emptied("b");
+  const std::string item = tree.file("killed/c", "c");
+  ASSERT_FALSE(ActionLog::write(actions::moveIntent, 1, item, ""));
+  const auto stat = statPath(item).value();
+  ASSERT_TRUE(FreedesktopTrash().moveToTrash(item, {stat.device, stat.inode}));
+  ASSERT_FALSE(existence(item).exists);
+
+  EXPECT_NE(cli({"moved"}).out.find(shownPath(item)), std::string::npos);
+  auto run = cli(granted({"restore", "--last", "--yes"}));
+  EXPECT_EQ(run.status, 1) << "the emptied item is named";
+  EXPECT_NE(run.out.find("Put back 1 item."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Not put back:\n  " + gone + "\n    " + sentences::notInTrash(gone)), std::string::npos)
+      << run.out;
+  EXPECT_EQ(contentOf(item), "c");
+  EXPECT_EQ(contentOf(kept), "a");
 }
 
 }  // namespace
