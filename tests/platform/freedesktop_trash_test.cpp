@@ -321,7 +321,8 @@ TEST_F(TrashTest, TheHomeTrashFollowsWhereTheDataFolderReallyIs) {
     ::setenv("XDG_DATA_HOME", link.c_str(), 1);
     FreedesktopTrash childTrash;
     auto result = childTrash.moveToTrash(file, identityOf(file));
-    return result && result->location == link + "/Trash/files/item.txt" ? 0 : 1;
+    // Named by its real path, which a put back reaches without following a link.
+    return result && result->location == data + "/Trash/files/item.txt" ? 0 : 1;
   });
   bool inHomeTrash = existence(data + "/Trash/files/item.txt").exists;
   ::umount2(other.c_str(), MNT_DETACH);
