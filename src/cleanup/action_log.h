@@ -23,6 +23,7 @@ inline constexpr std::string_view blockedOrFailed = "BLOCKED_OR_FAILED";
 inline constexpr std::string_view loginItem = "LOGIN ITEM";
 // Starts the records of one cleanup, so its moves can be put back together.
 inline constexpr std::string_view cleanup = "CLEANUP";
+inline constexpr std::string_view restoreIntent = "RESTORE_INTENT";
 inline constexpr std::string_view restored = "RESTORED";
 }  // namespace actions
 

@@ -160,8 +160,11 @@ void recoverInterruptedMoves(Trash& trash, const Clock& clock) {
   auto records = lastLogRecords(kRecoveryWindow);
   if (!records) return;
   std::vector<std::string> open = unsettledIntents(records.value());
-  if (open.empty()) return;
   for (const InterruptedMove& move : trash.recoverInterruptedMoves(open)) {
+    const bool intentOpen = std::find(open.begin(), open.end(), move.original) != open.end();
+    // A record that reached its place belongs to a move whose own record may already be
+    // written; only an open intent's is logged here. One never linked is always logged.
+    if (move.recordLinked && !intentOpen) continue;
     if (move.location)
       ActionLog::write(actions::trashed, -1, move.original,
                        destinationNote(*move.location) + ". " + std::string(sentences::interruptedArrived),

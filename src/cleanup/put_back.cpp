@@ -70,6 +70,10 @@ std::string placeProtected(std::string_view original, std::string_view reason) {
   return quoted(original) + " cannot go back to " + std::string(original) + ": " + std::string(reason) +
          std::string(kNothingMoved);
 }
+std::string recordNotRemoved(std::string_view original, std::string_view error) {
+  return quoted(original) + " is back in its place, but the Trash's record of it could not be removed: " +
+         std::string(error) + " File managers may still list it in the Trash.";
+}
 std::string logUnreadable(std::string_view error) {
   return "The action log could not be read: " + std::string(error);
 }
@@ -165,7 +169,9 @@ std::optional<std::string> destinationRefusal(const std::string& original) {
   return std::nullopt;
 }
 
-Status renameBack(const MovedItem& item) {
+// After every check and right before the rename, `recordIntent` writes the intent to the log;
+// when it cannot, nothing is moved. `removed` says whether the stale info file went too.
+Status renameBack(const MovedItem& item, const std::function<Status()>& recordIntent, Status& removed) {
   const std::string original = item.original;
   const std::string parentText(parentPath(original));
 
@@ -190,6 +196,7 @@ Status renameBack(const MovedItem& item) {
   if (!parentStat) return refuse(sentences::putBackFailed(original, parentStat.error().description));
   if (parentStat->device != proven->entry.device) return refuse(sentences::otherDrive(original));
 
+  if (auto recorded = recordIntent(); !recorded) return recorded;
   // Only a rename that cannot replace anything: whatever now stands at the original place stays.
   const std::string name(lastComponent(original));
   if (::renameat2(proven->files.descriptor(), place.name.c_str(), parent->descriptor(), name.c_str(),
@@ -201,7 +208,7 @@ Status renameBack(const MovedItem& item) {
     return refuse(sentences::putBackFailed(original, FsError::fromErrno(error).description));
   }
   // The item is back: its info file is the program's own record of the move, no longer true.
-  removeInfoFile(proven->info, place.name);
+  removed = removeInfoFile(proven->info, place.name);
   return Done{};
 }
 
@@ -256,10 +263,26 @@ Status putBack(const MovedItem& item, std::string& warning, const Clock& clock) 
   if (!lock)
     return refuse(lock.error().code == EWOULDBLOCK ? std::string(sentences::anotherCleanup)
                                                    : sentences::cleanupLockFailed(lock.error().description));
-  if (auto renamed = renameBack(item); !renamed) return renamed;
-  if (auto error = ActionLog::write(actions::restored, item.bytes, item.original,
-                                    std::string(kRestoredPrefix) + item.location, clock))
-    warning = *error;
+  const std::string from = std::string(kRestoredPrefix) + item.location;
+  // Like a move: the intent is on disk before anything moves, or nothing moves.
+  bool intentWritten = false;
+  auto recordIntent = [&]() -> Status {
+    if (auto error = ActionLog::write(actions::restoreIntent, item.bytes, item.original, from, clock))
+      return refuse(*error + std::string(sentences::kNothingMovedText));
+    intentWritten = true;
+    return Done{};
+  };
+  Status removed = Done{};
+  if (auto renamed = renameBack(item, recordIntent, removed); !renamed) {
+    // The intent stands in the log: its outcome follows it, as a refused move's does.
+    if (intentWritten)
+      (void)ActionLog::write(actions::blockedOrFailed, -1, item.original, renamed.error().description, clock);
+    return renamed;
+  }
+  std::vector<std::string> notes;
+  if (!removed) notes.push_back(sentences::recordNotRemoved(item.original, removed.error().description));
+  if (auto error = ActionLog::write(actions::restored, item.bytes, item.original, from, clock)) notes.push_back(*error);
+  for (const std::string& note : notes) warning += (warning.empty() ? "" : " ") + note;
   return Done{};
 }
 

@@ -73,6 +73,8 @@ std::string notTheItemMoved(std::string_view original);
 std::string movedBeforeIdentities(std::string_view original);
 std::string notInOwnTrash(std::string_view original);
 std::string recordUnreadable(std::string_view original);
+std::string recordNotRemoved(std::string_view original, std::string_view error);
+inline constexpr std::string_view kNothingMovedText = " Nothing was moved.";
 std::string placeProtected(std::string_view original, std::string_view reason);
 std::string putBackFailed(std::string_view original, std::string_view error);
 }  // namespace sentences

@@ -157,7 +157,8 @@ int restoreCommand(const Arguments& arguments, Context& context) {
       for (const auto& r : refused) context.out << "  " << shownPath(r.path) << "\n    " << shownPath(r.reason) << "\n";
     }
   }
-  return refused.empty() ? kSuccess : kSomethingRefused;
+  // A put back that left a warning (its stale Trash record, its log record) is no clean success.
+  return refused.empty() && warnings.empty() ? kSuccess : kSomethingRefused;
 }
 
 }  // namespace orvane::cli

@@ -20,6 +20,8 @@ namespace {
 
 constexpr std::size_t kNameMax = 255;
 constexpr int kNameAttempts = 1000;
+// No record the program writes comes near this.
+constexpr std::size_t kLongestPendingRecord = 64 * 1024;
 
 std::string quoted(std::string_view name) { return "\u201C" + std::string(name) + "\u201D"; }
 
@@ -249,15 +251,24 @@ void recoverIn(const std::string& folder, std::vector<InterruptedMove>& found) {
   for (const DirEntry& pending : names.value()) {
     if (!isPendingInfoName(pending.name)) continue;
     auto pendingStat = info->statChild(pending.name);
-    if (pendingStat && pendingStat->links > 1) {
+    // Only a record of the program's own: a regular file of this user under its temporary name.
+    if (!pendingStat || pendingStat->type() != EntryType::regular || pendingStat->owner != ::getuid()) continue;
+    if (pendingStat->links == 1) {
+      // Never linked into place (or its record is gone): the rename comes after the link, so
+      // nothing moved. Read without following a link or waiting, a record's size at most.
+      auto content = info->readFileStart(pending.name, kLongestPendingRecord);
+      auto parsed = content ? parseTrashInfo(content.value(), topDirectory) : std::nullopt;
+      found.push_back(InterruptedMove{parsed ? parsed->originalPath : std::string(), std::nullopt, false});
+    }
+    if (pendingStat->links > 1) {
       for (const DirEntry& record : names.value()) {
         if (!record.name.ends_with(kTrashInfoSuffix)) continue;
         auto recordStat = info->statChild(record.name);
         if (!recordStat || recordStat->inode != pendingStat->inode || recordStat->device != pendingStat->device) continue;
         const std::string name = record.name.substr(0, record.name.size() - kTrashInfoSuffix.size());
-        auto content = readWholeFile(appendComponent(appendComponent(folder, "info"), record.name));
+        auto content = info->readFileStart(record.name, kLongestPendingRecord);
         auto parsed = content ? parseTrashInfo(content.value(), topDirectory) : std::nullopt;
-        InterruptedMove move{parsed ? parsed->originalPath : std::string(), std::nullopt};
+        InterruptedMove move{parsed ? parsed->originalPath : std::string(), std::nullopt, true};
         auto arrived = files ? files->statChild(name) : Result<FileStat>(files.error());
         if (arrived || !arrived.error().isNoSuchFile())
           move.location = appendComponent(appendComponent(folder, "files"), name);
@@ -291,7 +302,9 @@ std::string trashPathBase(const std::string& folder) {
 }
 
 std::vector<InterruptedMove> FreedesktopTrash::recoverInterruptedMoves(const std::vector<std::string>& originals) {
-  std::vector<std::string> folders;
+  // The home trash always: a record left under its temporary name after its move was logged
+  // (a kill right before it was settled) has no open intent to lead here.
+  std::vector<std::string> folders{homeTrashFolder()};
   for (const std::string& original : originals)
     for (std::string& folder : trashFoldersFor(original))
       if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));

@@ -30,6 +30,8 @@ struct InterruptedMove {
   std::string original;
   // The item's place in the Trash when it arrived; nothing when it never did (its record is removed).
   std::optional<std::string> location;
+  // Whether the record had been linked into place; one never linked means the item never moved.
+  bool recordLinked = true;
 };
 
 // Moves items to the user's Trash. Only a rename ever moves anything: an item that cannot
@@ -45,8 +47,8 @@ class Trash {
   // Renames the item back to its original place without replacing anything there, and
   // removes its record. The reason when it cannot.
   virtual Status putBack(const TrashedItem& item) = 0;
-  // Settles the moves a run that ended abruptly left open, in the Trash folders the given
-  // original places would use: a record whose item never arrived is removed.
+  // Settles the moves a run that ended abruptly left open, in the home trash and the Trash
+  // folders the given original places would use: a record whose item never arrived is removed.
   virtual std::vector<InterruptedMove> recoverInterruptedMoves(const std::vector<std::string>& originals) = 0;
 };
 

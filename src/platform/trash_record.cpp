@@ -93,9 +93,10 @@ Status PendingInfoFile::linkAs(const Directory& info, std::string_view name) con
   return Done{};
 }
 
-void removeInfoFile(const Directory& info, std::string_view name) {
+Status removeInfoFile(const Directory& info, std::string_view name) {
   // Our own info file, made for a move that did not happen or was put back.
-  ::unlinkat(info.descriptor(), infoFileName(name).c_str(), 0);
+  if (::unlinkat(info.descriptor(), infoFileName(name).c_str(), 0) != 0) return FsError::fromErrno(errno);
+  return Done{};
 }
 
 void removePendingName(const Directory& info, std::string_view pendingName) {

@@ -54,7 +54,7 @@ class PendingInfoFile {
 };
 
 // Removes the program's own info file NAME.trashinfo from an open info/ folder.
-void removeInfoFile(const Directory& info, std::string_view name);
+Status removeInfoFile(const Directory& info, std::string_view name);
 // Removes the program's own temporary name: the move it stood for is settled.
 void removePendingName(const Directory& info, std::string_view pendingName);
 

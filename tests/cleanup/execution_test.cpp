@@ -4,7 +4,9 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <filesystem>
@@ -398,6 +400,37 @@ TEST_F(Execution, AKilledCleanupIsSettledAndLoggedByTheNextRun) {
   // Once settled, the next run finds nothing more to say.
   runCleanup({}, {}, services, nullptr);
   EXPECT_EQ(loggedActions().size(), 3u);
+}
+
+TEST_F(Execution, RecordsLeftUnderTheirTemporaryNameAreRemovedByTheNextRunAndNothingElse) {
+  // A clean that went through, then killed right before its record lost its temporary name.
+  tree.file("settled/a.txt", "reviewed");
+  ASSERT_EQ(run(review({manual("settled")})).moved, 1);
+  const std::string info = trashFolder() + "/info";
+  auto folder = Directory::open(info);
+  ASSERT_TRUE(folder);
+  ASSERT_EQ(::link((info + "/settled.trashinfo").c_str(), (info + "/.orvane-pending-settled").c_str()), 0);
+  // Killed between writing the record and linking it into place: the item never moved.
+  const std::string never = tree.file("never.txt", "stays");
+  ASSERT_FALSE(ActionLog::write(actions::moveIntent, 5, never, "", granted.clock));
+  ASSERT_TRUE(PendingInfoFile::write(folder.value(), trashInfoText(never, "", granted.clock.now())));
+  // What is not the program's own stays: another user's file, a folder under the same prefix.
+  ASSERT_TRUE(writeAtomically(info + "/.orvane-pending-foreign", "[Trash Info]\nPath=/x\n"));
+  ASSERT_EQ(::chown((info + "/.orvane-pending-foreign").c_str(), 12345, 12345), 0);
+  ASSERT_TRUE(createFolders(info + "/.orvane-pending-folder"));
+  const auto before = loggedActions();
+
+  runCleanup({}, {}, services, nullptr);
+  auto names = listNames(info).value();
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".orvane-pending-folder", ".orvane-pending-foreign", "settled.trashinfo"}));
+  auto after = loggedActions();
+  ASSERT_EQ(after.size(), before.size() + 1) << "only the record never linked is logged";
+  EXPECT_EQ(after.back(), "BLOCKED_OR_FAILED");
+  EXPECT_EQ(lastLogRecords(1).value().front().path, never);
+  EXPECT_EQ(lastLogRecords(1).value().front().note, sentences::interruptedNeverArrived());
+  EXPECT_TRUE(existence(never).exists);
+  EXPECT_TRUE(existence(trashFolder() + "/files/settled").exists);
 }
 
 TEST(UnsettledIntents, AreIntentsWithoutALaterOutcomeForTheSameItem) {

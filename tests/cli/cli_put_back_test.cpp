@@ -21,6 +21,7 @@
 #include "platform/freedesktop_trash.h"
 #include "platform/trash_record.h"
 #include "safety/protection.h"
+#include "support/bind_mount.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -371,6 +372,48 @@ TEST_F(CliPutBack, AMoveKilledBeforeItsRecordIsListedAndPutBack) {
       << run.out;
   EXPECT_EQ(contentOf(item), "c");
   EXPECT_EQ(contentOf(kept), "a");
+}
+
+
+TEST_F(CliPutBack, WhenTheLogCannotBeWrittenNothingComesBack) {
+  // The log's lock file a folder: the log still reads, but no record can be added.
+  const std::string original = tree.file("unlogged/item", "kept");
+  clean({original});
+  ASSERT_EQ(::unlink(ActionLog::lockPath().c_str()), 0);
+  ASSERT_TRUE(createFolders(ActionLog::lockPath()));
+  auto run = cli(granted({"restore", "--yes", original}));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("Not put back:\n  " + original + "\n    Could not write the local action record: "),
+            std::string::npos)
+      << run.out << run.err;
+  EXPECT_TRUE(run.out.ends_with(" Nothing was moved.\n")) << run.out;
+  EXPECT_FALSE(existence(original).exists);
+  EXPECT_TRUE(existence(inTrash("item")).exists);
+  EXPECT_EQ(lastAction(), "TRASHED");
+
+  ASSERT_EQ(::rmdir(ActionLog::lockPath().c_str()), 0);
+  EXPECT_EQ(cli(granted({"restore", "--yes", original})).status, 0);
+  auto records = lastLogRecords(2).value();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].action, "RESTORE_INTENT") << "written before the item moved";
+  EXPECT_EQ(records[1].action, "RESTORED");
+  EXPECT_EQ(contentOf(original), "kept");
+}
+
+TEST_F(CliPutBack, ARecordThatCannotBeRemovedIsReportedNotPassedOver) {
+  const std::string original = tree.file("stale/item", "kept");
+  clean({original});
+  const std::string info = trashFolder() + "/info";
+  test::BindMount bound(info, info);
+  if (!bound.mounted() || ::mount(nullptr, info.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+    GTEST_SKIP() << "cannot make the info folder read-only here";
+  auto run = cli(granted({"restore", "--yes", original}));
+  ::umount2(info.c_str(), MNT_DETACH);
+  EXPECT_EQ(run.status, 1) << "not a clean success";
+  EXPECT_NE(run.out.find("Put back 1 item.\n" + sentences::recordNotRemoved(original, "Read-only file system.")),
+            std::string::npos)
+      << run.out << run.err;
+  EXPECT_EQ(contentOf(original), "kept");
 }
 
 }  // namespace
