@@ -1,14 +1,12 @@
 #pragma once
 
 // `statvfs` of a dead network share or a hung FUSE daemon blocks in the kernel for ever. Each
-// capacity read therefore runs on a thread of its own and is given up after a time limit: the
-// thread is left behind, and while it still hangs its path is answered "cannot be read" at
-// once, so a dead share costs one thread, not one per refresh. Call it off the main thread:
-// the caller still waits up to the limit for a new read.
+// capacity read is therefore bounded (see core/bounded_reads.h): one that overran, or whose
+// path still hangs, is answered "cannot be read". Call it off the main thread.
 
 #include <chrono>
-#include <memory>
 
+#include "core/bounded_reads.h"
 #include "platform/volumes.h"
 
 namespace orvane {
@@ -26,11 +24,8 @@ class BoundedVolumeHost final : public VolumeHost {
   bool isRemovable(const std::string& device) const override { return host_.isRemovable(device); }
 
  private:
-  struct Reads;
-
   const VolumeHost& host_;
-  const std::chrono::milliseconds limit_;
-  std::shared_ptr<Reads> reads_;  // shared with the reading threads, which may outlive this object
+  BoundedReads<std::optional<VolumeCapacity>> reads_;
 };
 
 }  // namespace orvane
