@@ -1,5 +1,7 @@
 #include "cleanup/running_app_guard.h"
 
+#include <algorithm>
+
 #include "core/text_case.h"
 #include "quickclean/target_catalogue.h"
 
@@ -13,6 +15,13 @@ std::vector<std::string> runningDevelopmentApps(const RunningApplications& apps)
       if (*app.bundleIdentifier == known.bundleIdentifier) names.emplace_back(known.name);
   }
   return names;
+}
+
+std::vector<std::string> distinctNames(std::vector<std::string> names) {
+  std::vector<std::string> distinct;
+  for (auto& name : names)
+    if (std::find(distinct.begin(), distinct.end(), name) == distinct.end()) distinct.push_back(std::move(name));
+  return distinct;
 }
 
 std::optional<std::string> runningMediaApp(const RunningApplications& apps, MediaCache media) {

@@ -25,6 +25,10 @@ inline constexpr std::array<DevelopmentApp, 3> kDevelopmentApps{{
 // The names of the running development applications, in the host's order (twice when two run).
 std::vector<std::string> runningDevelopmentApps(const RunningApplications& apps);
 
+// The same names, each once, in the order first met: what a banner names (an application
+// runs as several processes).
+std::vector<std::string> distinctNames(std::vector<std::string> names);
+
 // The name of the first running application that owns the media cache, if any.
 std::optional<std::string> runningMediaApp(const RunningApplications& apps, MediaCache media);
 

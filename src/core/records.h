@@ -41,6 +41,8 @@ struct Entry {
 struct DiskInfo {
   std::int64_t free = 0;
   std::int64_t total = 0;
+
+  friend bool operator==(const DiskInfo&, const DiskInfo&) = default;
 };
 
 struct Drive {
@@ -50,6 +52,7 @@ struct Drive {
   bool isMac = false;
 
   std::string id() const;
+  friend bool operator==(const Drive&, const Drive&) = default;
 };
 
 struct SkippedItem {

@@ -17,11 +17,13 @@
 namespace orvane {
 
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
-    : QObject(parent), services_(services), entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
+    : QObject(parent),
+      services_(services),
+      runningReads_(timings.runningReadLimit),
+      entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
   // Until the first read arrives the computer's drive shows as unreadable.
   drives_ = {computerDrive(DiskInfo{0, 0})};
   measurementID_ = Uuid::random();
-  running_ = runningDevelopmentApps(services_.apps);
   lastChecked_ = services_.clock.now();
   loginOn_ = services_.loginItem.enabled();
   for (const Target& target : TargetCatalogue::all())
@@ -54,9 +56,13 @@ AppState::~AppState() {
   if (measurementTask_) measurementTask_->request_stop();
   if (scanTask_) scanTask_->request_stop();
   pool_.waitForDone();
+  orderPool_.waitForDone();
 }
 
-void AppState::waitForWork() { pool_.waitForDone(); }
+void AppState::waitForWork() {
+  pool_.waitForDone();
+  orderPool_.waitForDone();
+}
 
 std::string AppState::freeSpaceText() const {
   return gigabytesText(freeSpace());
@@ -67,8 +73,22 @@ void AppState::refresh() {
   // One read at a time; refreshes asked for meanwhile make one more read after it.
   if (readingDrives_) drivesAgain_ = true;
   else readDrives();
-  publish(this, running_, runningDevelopmentApps(services_.apps), &AppState::runningChanged);
+  readRunning();
   publish(this, lastChecked_, services_.clock.now(), &AppState::lastCheckedChanged);
+}
+
+void AppState::readRunning() {
+  // Off the main thread and bounded: reading a process's command line waits for that process.
+  // One read at a time; one that hangs leaves the names as they were.
+  if (readingRunning_) return;
+  readingRunning_ = true;
+  pool_.start([this] {
+    auto names = runningReads_("running", [&apps = services_.apps] { return distinctNames(runningDevelopmentApps(apps)); });
+    mainThread_.post([this, names = std::move(names)]() mutable {
+      readingRunning_ = false;
+      if (names) publish(this, running_, std::move(*names), &AppState::runningChanged);
+    });
+  });
 }
 
 void AppState::readDrives() {
@@ -81,11 +101,15 @@ void AppState::readDrives() {
 
 void AppState::drivesRead(std::vector<Drive> drives) {
   readingDrives_ = false;
-  drives_ = std::move(drives);
-  // The first drive is always the one holding the program's own folder: one capacity read.
-  disk_ = drives_.front().info;
-  emit diskChanged();
-  emit drivesChanged();
+  // Published only when something changed: each listener rebuilds what it shows, and a button
+  // rebuilt between a press and its release loses the click.
+  if (!drivesRead_ || drives != drives_) {
+    drivesRead_ = true;
+    drives_ = std::move(drives);
+    // The first drive is always the one holding the program's own folder: one capacity read.
+    publish(this, disk_, drives_.front().info, &AppState::diskChanged);
+    emit drivesChanged();
+  }
   if (!lowSpaceChecked_) {
     lowSpaceChecked_ = true;
     checkLowSpace(drives_, services_.settings, services_.notifications, services_.clock);

@@ -21,6 +21,7 @@
 #include "cleanup/coalesced_publication.h"
 #include "cleanup/main_thread_queue.h"
 #include "cleanup/put_back.h"
+#include "core/bounded_reads.h"
 #include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
@@ -37,7 +38,7 @@ namespace orvane {
 
 struct AppStateServices {
   const VolumeHost& volumes;
-  const RunningApplications& apps;
+  const RunningApplications& apps;  // must outlive a read left hanging (the program's own does)
   const Clock& clock;
   SettingsStore& settings;
   NotificationCenter& notifications;
@@ -50,7 +51,11 @@ struct AppStateServices {
 struct AppStateTimings {
   std::chrono::milliseconds refreshInterval = std::chrono::seconds(20);
   std::chrono::milliseconds measureInterval = std::chrono::minutes(30);
-  // Explore's sizes re-sort and reach the views at most this often while they arrive.
+  // A read of the running applications is given up after this long (a process stuck on a dead
+  // mount holds whoever reads its command line).
+  std::chrono::milliseconds runningReadLimit = std::chrono::seconds(2);
+  // Explore's sizes are re-ordered (off the main thread) and reach the views at most this
+  // often while they arrive.
   std::chrono::milliseconds publishInterval = CoalescedPublication::kInterval;
 };
 
@@ -74,6 +79,10 @@ class AppState final : public QObject {
   const std::vector<std::string>& running() const { return running_; }
   const std::vector<std::string>& stack() const { return stack_; }
   const std::vector<Entry>& entries() const { return entries_.entries(); }
+  // The same entries with their order; `listing` changes with every new listing (a new folder,
+  // a reload), not when the same entries are re-sorted.
+  const SizedEntries& sizedEntries() const { return entries_; }
+  std::uint64_t listing() const { return listing_; }
   bool scanning() const { return scanning_; }
   const std::optional<std::string>& lastTrashed() const { return lastTrashed_; }
   const std::vector<Drive>& drives() const { return drives_; }
@@ -85,7 +94,7 @@ class AppState final : public QObject {
   std::int64_t freeSpace() const { return drives_.empty() ? disk_.free : drives_.front().info.free; }
 
   // Reads the drives again off the main thread (the host should bound every capacity read, see
-  // bounded_volumes.h); `drivesChanged` tells when they arrive.
+  // bounded_volumes.h); `drivesChanged` tells when they arrive, unless nothing changed.
   void refresh();
   void measureTargets();
   void setSelected(std::set<std::string> selected);
@@ -140,6 +149,7 @@ class AppState final : public QObject {
 
   void quickCleanFinished(const TrashResult& result);
   void readDrives();
+  void readRunning();
   void drivesRead(std::vector<Drive> drives);
   void setStack(std::vector<std::string> stack);
   void setEntries(SizedEntries entries);
@@ -149,6 +159,8 @@ class AppState final : public QObject {
   void sizeMeasured(const Work& work, const std::string& url, std::int64_t size);
   void sizesFinished(const Work& work);
   void publishEntries();
+  void ordered(std::uint64_t listing, EntryOrder order);
+  void finishSizesWhenOrdered();
   void putBackDone(const PutBackResult& result, bool ofLastResult);
 
   AppStateServices services_;
@@ -167,12 +179,19 @@ class AppState final : public QObject {
   std::optional<std::string> movedIssue_;
   Work movedTask_;
   std::vector<std::string> running_;
+  BoundedReads<std::vector<std::string>> runningReads_;
+  bool readingRunning_ = false;
   std::vector<std::string> stack_;
   SizedEntries entries_;
+  std::uint64_t listing_ = 0;
   CoalescedPublication entryPublication_;
+  bool ordering_ = false;      // a new order is being worked out
+  bool orderAgain_ = false;    // sizes changed since that order's sizes were taken
+  bool sizesMeasured_ = false; // every size is in: scanning ends with the next order
   bool scanning_ = false;
   std::optional<std::string> lastTrashed_;
   std::vector<Drive> drives_;
+  bool drivesRead_ = false;    // the first read is always published, even when it matches the placeholder
   bool readingDrives_ = false;
   bool drivesAgain_ = false;  // a refresh came while reading: the read may have missed its change
   bool lowSpaceChecked_ = false;        // the check at start waits for the first read
@@ -182,6 +201,7 @@ class AppState final : public QObject {
   QTimer refreshTimer_;
   QTimer measureTimer_;
   MainThreadQueue mainThread_;
+  WorkerPool orderPool_{1};  // apart from the sizes queued on pool_, so an order never waits behind them
   WorkerPool pool_{diskBoundThreadCount()};  // declared last: destroyed (and waited for) first
 };
 

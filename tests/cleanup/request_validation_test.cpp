@@ -159,6 +159,8 @@ TEST(RunningAppGuard, NamesDevelopmentAppsInOrderAndFindsTheMediaOwner) {
   test::FakeRunningApplications apps;
   apps.apps = {kSimulator, {std::nullopt, "Unknown"}, kXcode, kSimulator, kPremiere};
   EXPECT_EQ(runningDevelopmentApps(apps), (std::vector<std::string>{"Simulator", "Xcode", "Simulator"}));
+  EXPECT_EQ(distinctNames(runningDevelopmentApps(apps)), (std::vector<std::string>{"Simulator", "Xcode"}));
+  EXPECT_EQ(distinctNames({}), std::vector<std::string>{});
   EXPECT_EQ(runningMediaApp(apps, MediaCache::adobeAudio), "Adobe Premiere Pro");
   EXPECT_EQ(runningMediaApp(apps, MediaCache::thumbnails), std::nullopt);
   apps.apps = {{"com.adobe.ame", std::nullopt}, kPremiere};

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "cleanup/action_log.h"
 #include "cleanup/execution.h"
@@ -22,6 +24,40 @@ namespace {
 using test::drainEvents;
 using test::waitUntil;
 
+// Running applications whose every read hangs, as on a process stuck on a dead mount, until
+// `release()`.
+class HangingApplications final : public RunningApplications {
+ public:
+  explicit HangingApplications(const RunningApplications& apps) : apps_(apps) {}
+  ~HangingApplications() override { release(); }
+  std::vector<RunningApplication> current() const override {
+    std::unique_lock lock(lock_);
+    ++reads_;
+    ++hanging_;
+    released_.wait(lock, [this] { return open_; });
+    --hanging_;
+    released_.notify_all();
+    return apps_.current();
+  }
+  void release() {
+    std::unique_lock lock(lock_);
+    open_ = true;
+    released_.notify_all();
+    released_.wait(lock, [this] { return hanging_ == 0; });  // the reads left behind leave first
+  }
+  int reads() const {
+    std::lock_guard lock(lock_);
+    return reads_;
+  }
+
+ private:
+  const RunningApplications& apps_;
+  mutable std::mutex lock_;
+  mutable std::condition_variable released_;
+  mutable int reads_ = 0, hanging_ = 0;
+  bool open_ = false;
+};
+
 constexpr AppStateTimings kNoTimers{std::chrono::hours(1), std::chrono::hours(1)};
 
 class AppStateTest : public ::testing::Test {
@@ -34,14 +70,15 @@ class AppStateTest : public ::testing::Test {
     if (state) state->waitForWork();
   }
 
-  void start(AppStateTimings timings = kNoTimers, const VolumeHost* volumes = nullptr) {
-    state = std::make_unique<AppState>(AppStateServices{volumes ? *volumes : fixture.volumes, fixture.apps, fixture.clock, fixture.settings,
+  void start(AppStateTimings timings = kNoTimers, const VolumeHost* volumes = nullptr,
+             const RunningApplications* apps = nullptr) {
+    state = std::make_unique<AppState>(AppStateServices{volumes ? *volumes : fixture.volumes, apps ? *apps : fixture.apps, fixture.clock, fixture.settings,
                                                         notifications, loginItem, fixture.access, fixture.coordinator,
                                                         fixture.events},
                                        timings);
     // A run starts by emptying the sizes; no result ever leaves them empty.
     QObject::connect(state.get(), &AppState::targetSizesChanged, [this] { runs += state->targetSizes().empty(); });
-    QObject::connect(state.get(), &AppState::drivesChanged, [this] { ++refreshes; });
+    QObject::connect(state.get(), &AppState::drivesChanged, [this] { ++published; });
     runs = 1;  // the one started by the constructor
   }
   // Refreshes read the drives off the main thread, and a refresh asked for during a read reads
@@ -69,8 +106,10 @@ class AppStateTest : public ::testing::Test {
   test::FakeNotificationCenter notifications;
   test::FakeLoginItem loginItem;
   std::unique_ptr<AppState> state;
+  // Drive reads made, and how many of them changed the drives.
+  int refreshes() const { return fixture.volumes.tableReads; }
   int runs = 0;
-  int refreshes = 0;
+  int published = 0;
 };
 
 TEST_F(AppStateTest, StartsWithNothingSelectedMeasuresEveryCategoryOnceAndChecksLowSpace) {
@@ -100,14 +139,14 @@ TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
   start();
   ASSERT_TRUE(measured());
   settle();
-  const int refreshesBefore = refreshes;
+  const int refreshesBefore = refreshes();
 
   fixture.access.add(homeFolder());
   ASSERT_TRUE(waitUntil([&] { return runs == 2; }));
   ASSERT_TRUE(measured());
   settle();
   EXPECT_EQ(runs, 2);
-  EXPECT_EQ(refreshes, refreshesBefore + 1);
+  EXPECT_EQ(refreshes(), refreshesBefore + 1);
   EXPECT_EQ(state->targetSizes().at("dotcache"), 0);
   EXPECT_FALSE(state->targetIssues().contains("dotcache"));
 
@@ -117,12 +156,36 @@ TEST_F(AppStateTest, GrantingAFolderMeasuresAgainOnceAndWakingOnlyRefreshes) {
   }
   emit fixture.events.mounted("/media/x");
   settle();
-  EXPECT_EQ(refreshes, refreshesBefore + 5);
+  EXPECT_EQ(refreshes(), refreshesBefore + 5);
   // A burst of refreshes makes one read, and one more for what the first may have missed.
   for (int i = 0; i < 3; ++i) state->refresh();
   settle();
-  EXPECT_EQ(refreshes, refreshesBefore + 7);
+  EXPECT_EQ(refreshes(), refreshesBefore + 7);
   EXPECT_EQ(runs, 2) << "system events refresh without measuring";
+}
+
+TEST_F(AppStateTest, DrivesArePublishedOnlyWhenARefreshChangedThem) {
+  start();
+  settle();
+  EXPECT_EQ(published, 1) << "the first read, replacing the placeholder";
+  int diskChanges = 0;
+  QObject::connect(state.get(), &AppState::diskChanged, [&] { ++diskChanges; });
+  const int readsBefore = refreshes();
+  state->refresh();
+  settle();
+  EXPECT_EQ(refreshes(), readsBefore + 1);
+  EXPECT_EQ(published, 1) << "nothing changed";
+
+  // A change of free space is published once; reading it again changes nothing.
+  fixture.volumes.setCapacity(processHome(), {100'000'000'000, 500'000'000'000, std::nullopt});
+  for (int read = 0; read < 2; ++read) {
+    state->refresh();
+    settle();
+  }
+  EXPECT_EQ(published, 2);
+  EXPECT_EQ(diskChanges, 1);
+  EXPECT_EQ(state->disk().free, 100'000'000'000);
+  EXPECT_EQ(state->drives().front().info.free, 100'000'000'000);
 }
 
 TEST_F(AppStateTest, EachRunDecidesWhichLibraryCategoriesAreLeftOut) {
@@ -167,7 +230,7 @@ TEST_F(AppStateTest, AHomeOnADeadShareShowsCapacityUnavailableWithoutHoldingTheM
   const BoundedVolumeHost bounded(blocking, std::chrono::milliseconds(50));
   start(kNoTimers, &bounded);
   state->refresh();  // returns while the read still hangs
-  EXPECT_EQ(refreshes, 0);
+  EXPECT_EQ(published, 0);
   settle();
   ASSERT_EQ(state->drives().size(), 1u);
   EXPECT_EQ(state->drives()[0].info.total, 0) << "shown as \u201CCapacity unavailable\u201D";
@@ -183,9 +246,40 @@ TEST_F(AppStateTest, AHomeOnADeadShareShowsCapacityUnavailableWithoutHoldingTheM
   }));
 }
 
+TEST_F(AppStateTest, RunningApplicationsAreNamedOnceEach) {
+  const RunningApplication studio{"com.google.android.studio", "Android Studio"};
+  fixture.apps.apps = {studio, {"com.apple.dt.Xcode", "Xcode"}, studio};
+  start();
+  settle();
+  EXPECT_EQ(state->running(), (std::vector<std::string>{"Android Studio", "Xcode"}));
+}
+
+TEST_F(AppStateTest, AHangingReadOfRunningApplicationsHoldsNeitherTheMainThreadNorMoreThreads) {
+  fixture.apps.apps = {{"com.google.android.studio", "Android Studio"}};
+  HangingApplications hanging(fixture.apps);
+  AppStateTimings timings = kNoTimers;
+  timings.runningReadLimit = std::chrono::milliseconds(50);
+  start(timings, nullptr, &hanging);
+  for (int i = 0; i < 3; ++i) {
+    state->refresh();  // returns while the read hangs
+    settle();
+  }
+  EXPECT_TRUE(state->running().empty()) << "nothing known yet";
+  EXPECT_EQ(hanging.reads(), 1) << "a read still hanging is not asked again";
+  EXPECT_GE(refreshes(), 3) << "the drives are read meanwhile";
+
+  hanging.release();
+  ASSERT_TRUE(waitUntil([&] {
+    state->refresh();
+    settle();
+    return !state->running().empty();
+  }));
+  EXPECT_EQ(state->running(), std::vector<std::string>{"Android Studio"});
+}
+
 TEST_F(AppStateTest, TimersRefreshAndMeasure) {
   start({std::chrono::milliseconds(10), std::chrono::milliseconds(30)});
-  ASSERT_TRUE(waitUntil([&] { return refreshes >= 2 && runs >= 3; }));
+  ASSERT_TRUE(waitUntil([&] { return refreshes() >= 2 && runs >= 3; }));
 }
 
 TEST_F(AppStateTest, AQuickCleanEmptiesTheSelectionAndMeasuresAgain) {
@@ -351,7 +445,7 @@ TEST_F(AppStateTest, AnExploreCleanupIsSummarisedAndTheFolderListedAgain) {
   start();
   state->open(tree.root());
   ASSERT_TRUE(sized());
-  const int refreshesBefore = refreshes;
+  const int refreshesBefore = refreshes();
   state->reviewExplore({doomed});
   ASSERT_TRUE(waitUntil([&] { return fixture.coordinator.plan().has_value(); }));
   fixture.coordinator.confirmPlan({doomed});
@@ -359,7 +453,7 @@ TEST_F(AppStateTest, AnExploreCleanupIsSummarisedAndTheFolderListedAgain) {
   EXPECT_EQ(state->lastResult()->moved, 1);
   EXPECT_EQ(*state->lastTrashed(), summaryText(*state->lastResult()));
   ASSERT_TRUE(sized());
-  EXPECT_EQ(refreshes, refreshesBefore + 1);
+  EXPECT_EQ(refreshes(), refreshesBefore + 1);
   EXPECT_EQ(entryURLs(), std::vector<std::string>{kept});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <set>
@@ -18,6 +19,7 @@ class FakeVolumes final : public VolumeHost {
   std::map<std::string, VolumeCapacity> capacities;
   std::set<std::string> removable;  // devices, "major:minor"
   mutable std::vector<std::string> asked;  // read once the askers are done
+  mutable std::atomic<int> tableReads = 0;  // how often the mount table was read
   mutable std::mutex lock;
 
   // For a capacity given while the code under test runs.
@@ -26,7 +28,10 @@ class FakeVolumes final : public VolumeHost {
     capacities[path] = capacity;
   }
 
-  std::string mountInfo() const override { return table; }
+  std::string mountInfo() const override {
+    ++tableReads;
+    return table;
+  }
   std::optional<VolumeCapacity> capacity(const std::string& path) const override {
     std::lock_guard hold(lock);
     asked.push_back(path);

@@ -51,8 +51,15 @@ QPushButton* AccessCard::addButton(const QString& text) {
 }
 
 void AccessCard::show(bool needsHome, const std::vector<Drive>& missingDrives) {
-  // Buttons are rebuilt: each carries the drive it was made for. The old ones may be inside
-  // their own click (a grant made from the card), so they go later.
+  // Rebuilt only when what it shows changed: a button rebuilt between its press and release
+  // loses the click, and the keyboard focus goes with it.
+  Shown shown{needsHome, {}};
+  for (const Drive& drive : missingDrives) shown.driveURLs.push_back(drive.url);
+  if (shown_ == shown) return;
+  shown_ = std::move(shown);
+
+  // Each button carries the drive it was made for. The old ones may be inside their own click
+  // (a grant made from the card), so they go later.
   while (QLayoutItem* item = buttonRow_->takeAt(0)) {
     if (QWidget* widget = item->widget()) {
       widget->hide();

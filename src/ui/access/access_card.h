@@ -5,6 +5,8 @@
 
 #include <QFrame>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "core/records.h"
@@ -33,11 +35,18 @@ class AccessCard final : public QFrame {
  private:
   QPushButton* addButton(const QString& text);
 
+  struct Shown {
+    bool needsHome = false;
+    std::vector<std::string> driveURLs;
+    friend bool operator==(const Shown&, const Shown&) = default;
+  };
+
   Access& access_;
   std::function<void()> onNotNow_;
   QLabel* title_;
   QLabel* text_;
   QHBoxLayout* buttonRow_;
+  std::optional<Shown> shown_;
 };
 
 }  // namespace orvane

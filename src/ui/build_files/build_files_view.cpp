@@ -330,6 +330,11 @@ void BuildFilesView::dropEvent(QDropEvent* event) {
 }
 
 void BuildFilesView::updateChips() {
+  probe_->probe(models_.builds.locations());
+  // Chips are rebuilt only when the locations changed: a rebuilt chip loses a click under way.
+  std::vector<std::string> shown;
+  for (LocationChip* chip : chips_) shown.push_back(chip->location());
+  if (shown == models_.builds.locations()) return;
   // Later: the chip whose remove button started this is still inside its click.
   for (LocationChip* chip : chips_) {
     chip->hide();
@@ -346,7 +351,6 @@ void BuildFilesView::updateChips() {
     chip->show();  // a layout would only show it on a later turn of the event loop
     chips_.push_back(chip);
   }
-  probe_->probe(models_.builds.locations());
 }
 
 void BuildFilesView::updateChipFacts() {

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +87,43 @@ TEST_F(AccessTest, TheAccessCardFollowsGrantsDrivesAndNotNow) {
   drainEvents();
   EXPECT_TRUE(card->isVisible());
   EXPECT_EQ(cardButtons(), (std::vector<std::string>{"Allow \u201CBackup1\u201D\u2026", "Not now"}));
+}
+
+// Orvane in the background: the press activates it, a drive read returns before the release.
+TEST_F(AccessTest, ACardButtonPressedWhileAnUnchangedRefreshArrivesStillActs) {
+  GrantedPaths::shared().replace({});
+  fixture.access.setRoots({});
+  MainWindow& window = fixture.openWindow();
+  AccessCard* card = window.accessCard();
+  drainEvents();
+  auto clickAcrossARefresh = [&](std::size_t index) {
+    QPushButton* button = card->buttons().at(index);
+    QTest::mousePress(button, Qt::LeftButton);
+    fixture.refreshDrives();
+    drainEvents();
+    QTest::mouseRelease(button, Qt::LeftButton);
+    drainEvents();
+  };
+  // No grants and a new drive: "Choose Folder…", "Allow Home Folder…", "Allow “Backup”…",
+  // each answered with a cancel.
+  const std::vector<std::string> askedAt{homeFolder(), homeFolder(), test::kBackupDrive};
+  for (std::size_t index = 0; index < askedAt.size(); ++index) {
+    clickAcrossARefresh(index);
+    ASSERT_EQ(fixture.picker.asked.size(), index + 1) << cardButtons().at(index);
+    EXPECT_EQ(std::get<0>(fixture.picker.asked.back()), askedAt[index]);
+  }
+
+  fixture.access.setRoots({fixture.tree.root()});
+  drainEvents();
+  ASSERT_EQ(cardButtons(), (std::vector<std::string>{"Allow \u201CBackup\u201D\u2026", "Not now"}));
+  const QPointer<QPushButton> allow = card->buttons()[0];
+  fixture.refreshDrives();
+  drainEvents();
+  ASSERT_TRUE(allow) << "an unchanged refresh keeps the buttons, and with them the keyboard focus";
+  EXPECT_EQ(card->buttons()[0], allow.data());
+  clickAcrossARefresh(1);
+  EXPECT_FALSE(card->isVisible()) << "\u201CNot now\u201D acted";
+  EXPECT_EQ(fixture.settings.readString(kDismissedDrivesKey), test::kBackupDrive);
 }
 
 TEST_F(AccessTest, TheAccessSheetListsGrantsAndRemovingTheLastBringsTheCardBack) {
