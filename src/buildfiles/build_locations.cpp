@@ -38,10 +38,12 @@ std::vector<std::string> defaultBuildLocations(const VolumeHost& volumes) {
   return locations;
 }
 
-AvailableLocations availableBuildLocations(const std::vector<std::string>& locations) {
+bool isExistingFolder(const std::string& location) { return existence(location).isDirectory; }
+
+AvailableLocations availableBuildLocations(const std::vector<std::string>& locations, const FolderCheck& isFolder) {
   AvailableLocations result;
   for (const auto& location : locations) {
-    if (GrantedPaths::shared().contains(location) && existence(location).isDirectory)
+    if (GrantedPaths::shared().contains(location) && isFolder(location))
       result.available.push_back(location);
     else
       result.issues.push_back(sentences::unavailableLocation(location));

@@ -2,6 +2,7 @@
 
 // Where the build-file search looks: the user's locations, or sensible defaults.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,12 @@ struct AvailableLocations {
   std::vector<std::string> issues;     // one per location left out
 };
 
-AvailableLocations availableBuildLocations(const std::vector<std::string>& locations);
+// Whether a location is a folder one can look in now.
+using FolderCheck = std::function<bool(const std::string& location)>;
+bool isExistingFolder(const std::string& location);
+
+// `isFolder` is asked only about granted locations.
+AvailableLocations availableBuildLocations(const std::vector<std::string>& locations,
+                                           const FolderCheck& isFolder = isExistingFolder);
 
 }  // namespace orvane

@@ -27,7 +27,10 @@ bool hasPath(const std::vector<std::string>& locations, const std::string& locat
 }  // namespace
 
 BuildState::BuildState(BuildStateServices services, BuildStateTimings timings, QObject* parent)
-    : QObject(parent), services_(services), measuredPublication_(timings.publishInterval, [this] { publishMeasured(); }) {
+    : QObject(parent),
+      services_(std::move(services)),
+      folderChecks_(timings.locationCheckLimit),
+      measuredPublication_(timings.publishInterval, [this] { publishMeasured(); }) {
   locations_ = loadLocations();
 
   // Later changes of the grants only: the current list is what the locations were loaded against.
@@ -118,17 +121,32 @@ void BuildState::scan() {
   setStatus(shownText(sentences::lookingForBuildFiles));
 
   if (locations_.empty()) setLocations(defaultBuildLocations(services_.volumes));  // not saved
-  AvailableLocations locations = availableBuildLocations(locations_);
-  publish(this, scanIssues_, locations.issues, &BuildState::scanIssuesChanged);
-  if (locations.available.empty()) {
+  if (locations_.empty()) {
     publish(this, scanning_, false, &BuildState::scanningChanged);
     setStatus({});
     return;
   }
   auto work = std::make_shared<std::stop_source>();
   task_ = work;
-  pool_.start([this, id = scanID_, work, available = std::move(locations.available),
-               issues = std::move(locations.issues)]() mutable { runScan(id, work, available, std::move(issues)); });
+  pool_.start([this, id = scanID_, work, locations = locations_] { checkAndScan(id, work, locations); });
+}
+
+void BuildState::checkAndScan(const Uuid& id, const Work& work, const std::vector<std::string>& locations) {
+  // Here, not on the main thread: asking a dead network share whether a folder is there can
+  // take minutes. A check that overran, or one still hanging from an earlier scan, counts as
+  // unavailable.
+  AvailableLocations checked = availableBuildLocations(locations, [this](const std::string& location) {
+    return folderChecks_(location, [location, isFolder = services_.isFolder] { return isFolder(location); })
+        .value_or(false);
+  });
+  forScan(id, [this, issues = checked.issues, none = checked.available.empty()] {
+    publish(this, scanIssues_, issues, &BuildState::scanIssuesChanged);
+    if (!none) return;
+    publish(this, scanning_, false, &BuildState::scanningChanged);
+    setStatus({});
+    task_.reset();
+  });
+  if (!checked.available.empty()) runScan(id, work, checked.available, std::move(checked.issues));
 }
 
 void BuildState::forScan(const Uuid& id, std::function<void()> update) {

@@ -20,7 +20,9 @@
 
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/coalesced_publication.h"
+#include "buildfiles/build_locations.h"
 #include "cleanup/main_thread_queue.h"
+#include "core/bounded_reads.h"
 #include "core/worker_pool.h"
 #include "core/clock.h"
 #include "core/records.h"
@@ -38,6 +40,8 @@ struct BuildStateServices {
   const Clock& clock;
   CleanupCoordinator& coordinator;
   SystemEvents& events;
+  // Asked off the main thread, bounded; it may outlive the model when it hangs.
+  FolderCheck isFolder = isExistingFolder;
 };
 
 struct BuildStateTimings {
@@ -45,6 +49,9 @@ struct BuildStateTimings {
   std::chrono::milliseconds rescanInterval = std::chrono::hours(6);
   // Sizes and the progress line reach the views at most this often while sizes arrive.
   std::chrono::milliseconds publishInterval = CoalescedPublication::kInterval;
+  // A location that does not say within this long whether it is there (a dead network share)
+  // is left out of the scan as unavailable.
+  std::chrono::milliseconds locationCheckLimit = std::chrono::seconds(2);
 };
 
 class BuildState final : public QObject {
@@ -94,6 +101,7 @@ class BuildState final : public QObject {
   using Work = std::shared_ptr<std::stop_source>;
 
   std::vector<std::string> loadLocations() const;
+  void checkAndScan(const Uuid& id, const Work& work, const std::vector<std::string>& locations);
   void runScan(const Uuid& id, const Work& work, const std::vector<std::string>& available,
                std::vector<std::string> issues);
   void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues);
@@ -111,6 +119,7 @@ class BuildState final : public QObject {
 
   BuildStateServices services_;
   std::vector<std::string> locations_;
+  BoundedReads<bool> folderChecks_;
   std::vector<Finding> findings_;
   std::map<Uuid, std::size_t> findingIndex_;  // id → position in findings_
   std::size_t measured_ = 0, measuring_ = 0;   // sizes arrived and expected in this scan

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 
 #include "core/file_system.h"
@@ -147,11 +149,50 @@ TEST_F(BuildStateTest, UnavailableLocationsAreReportedAndKept) {
   test::FixtureTree outside("outside", test::testRoot());
   start({deleted, outside.root()});
   state->scan();
-  EXPECT_FALSE(state->scanning()) << "nothing to scan ends the scan at once";
+  ASSERT_TRUE(scanDone()) << "nothing to scan ends the scan";
   EXPECT_EQ(state->scanIssues(), (std::vector<std::string>{"Unavailable or missing access: " + deleted,
                                                            "Unavailable or missing access: " + outside.root()}));
   EXPECT_EQ(state->locations(), (std::vector<std::string>{deleted, outside.root()}));
   EXPECT_EQ(state->lastScan(), std::nullopt);
+}
+
+// A location on a dead network share: asking whether it is there never returns.
+TEST_F(BuildStateTest, ALocationThatHangsIsLeftOutWithoutHoldingTheMainThreadOrMoreThreads) {
+  const std::string big = project("work/big", 3'000'000);
+  const std::string dead = fixture.tree.folder("share");
+  std::mutex lock;
+  std::condition_variable released;
+  bool open = false;
+  int deadChecks = 0, hanging = 0;
+  fixture.settings.lists[BuildState::kLocationsKey] = {dead, fixture.tree.path("work")};
+  BuildStateTimings timings = kNoTimers;
+  timings.locationCheckLimit = std::chrono::milliseconds(50);
+  state = std::make_unique<BuildState>(
+      BuildStateServices{fixture.settings, fixture.access, fixture.volumes, fixture.clock, fixture.coordinator,
+                         fixture.events,
+                         [&](const std::string& location) {
+                           if (location != dead) return isExistingFolder(location);
+                           std::unique_lock hold(lock);
+                           ++deadChecks;
+                           ++hanging;
+                           released.wait(hold, [&] { return open; });
+                           --hanging;
+                           released.notify_all();
+                           return true;
+                         }},
+      timings);
+  for (int scan = 0; scan < 2; ++scan) {
+    state->scan();  // returns while the check hangs
+    EXPECT_TRUE(state->scanning());
+    ASSERT_TRUE(scanDone());
+    EXPECT_EQ(findingURLs(), std::vector<std::string>{big});
+    EXPECT_EQ(state->scanIssues(), std::vector<std::string>{"Unavailable or missing access: " + dead});
+  }
+  std::unique_lock hold(lock);
+  EXPECT_EQ(deadChecks, 1) << "a check still hanging is not asked again";
+  open = true;
+  released.notify_all();
+  released.wait(hold, [&] { return hanging == 0; });  // the check left behind ends before its state goes
 }
 
 TEST_F(BuildStateTest, WithoutGrantsThereIsNothingToScanUntilAccessIsGiven) {

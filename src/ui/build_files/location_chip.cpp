@@ -34,8 +34,8 @@ struct LocationProbe::Mailbox {
   int running = 0;
 };
 
-LocationProbe::LocationProbe(const VolumeHost& volumes, QObject* parent)
-    : QObject(parent), volumes_(volumes), mailbox_(std::make_shared<Mailbox>()) {}
+LocationProbe::LocationProbe(const VolumeHost& volumes, QObject* parent, std::chrono::milliseconds limit)
+    : QObject(parent), volumes_(volumes), reads_(limit), mailbox_(std::make_shared<Mailbox>()) {}
 
 LocationProbe::~LocationProbe() {
   std::unique_lock hold(mailbox_->lock);
@@ -49,17 +49,22 @@ void LocationProbe::probe(std::vector<std::string> locations) {
     std::lock_guard hold(mailbox_->lock);
     ++mailbox_->running;
   }
-  std::thread([mailbox = mailbox_, &volumes = volumes_, locations = std::move(locations), generation, this] {
+  std::thread([mailbox = mailbox_, reads = reads_, &volumes = volumes_, locations = std::move(locations), generation,
+               this] {
     std::map<std::string, LocationFacts> found;
     for (const auto& location : locations) {
       {
         std::lock_guard hold(mailbox->lock);
         if (!mailbox->open) break;
       }
-      LocationFacts facts;
-      facts.isDirectory = existence(location).isDirectory;
-      if (facts.isDirectory) facts.free = capacityOf(volumes, location).free;
-      found.emplace(location, facts);
+      // A location that does not answer in time, or still hangs from an earlier probe, is as
+      // good as not connected; each hangs at most one thread.
+      found.emplace(location, reads(location, [location, &volumes] {
+                                LocationFacts facts;
+                                facts.isDirectory = existence(location).isDirectory;
+                                if (facts.isDirectory) facts.free = capacityOf(volumes, location).free;
+                                return facts;
+                              }).value_or(LocationFacts{}));
     }
     std::lock_guard hold(mailbox->lock);
     if (mailbox->open)

@@ -2,16 +2,19 @@
 
 // One build location as a removable chip: its symbol, name, and free space or "not
 // connected". Whether the location exists and how much space its drive has are asked off the
-// main thread (a dead network mount can hold such a call for minutes) by LocationProbe.
+// main thread and bounded (a dead network mount can hold such a call for minutes) by LocationProbe.
 
 #include <QFrame>
 #include <QObject>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "core/bounded_reads.h"
 
 class QLabel;
 class QToolButton;
@@ -32,7 +35,9 @@ class LocationProbe final : public QObject {
   Q_OBJECT
 
  public:
-  explicit LocationProbe(const VolumeHost& volumes, QObject* parent = nullptr);
+  // `volumes` must outlive a read left hanging (the program's own does).
+  explicit LocationProbe(const VolumeHost& volumes, QObject* parent = nullptr,
+                         std::chrono::milliseconds limit = std::chrono::seconds(2));
   // Stops publishing; waits a moment for a probe under way, then leaves it behind.
   ~LocationProbe() override;
 
@@ -46,6 +51,7 @@ class LocationProbe final : public QObject {
  private:
   struct Mailbox;
   const VolumeHost& volumes_;
+  BoundedReads<LocationFacts> reads_;
   std::shared_ptr<Mailbox> mailbox_;
   std::map<std::string, LocationFacts> known_;
   int generation_ = 0;

@@ -14,6 +14,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "platform/file_uri.h"
+#include "support/blocking_volumes.h"
 #include "support/build_fixtures.h"
 #include "support/ui_fixture.h"
 #include "ui/build_files/build_files_view.h"
@@ -240,6 +241,48 @@ TEST_F(BuildFilesTest, ChipsShowFreeSpaceOrNotConnectedAndRemoveTheirLocation) {
   drainEvents();
   EXPECT_EQ(fixture.builds->locations(), (std::vector<std::string>{here, fixture.tree.root()}));
   EXPECT_EQ(chipFor(gone), nullptr);
+}
+
+// A location on a dead network share: its capacity read never returns.
+TEST_F(BuildFilesTest, AHangingLocationShowsNotConnectedAndHoldsOneThreadHowEverOftenChipsRefresh) {
+  const std::string dead = fixture.tree.folder("share");
+  const std::string here = fixture.tree.folder("projects");
+  fixture.volumes.capacities[here] = {42'000'000'000, 100'000'000'000, std::nullopt};
+  fixture.volumes.capacities[dead] = {1'000'000'000, 100'000'000'000, std::nullopt};
+  test::BlockingVolumes blocking(fixture.volumes, {dead});
+  LocationProbe probe(blocking, nullptr, std::chrono::milliseconds(50));
+  int probed = 0;
+  QObject::connect(&probe, &LocationProbe::probed, [&] { ++probed; });
+  for (int refresh = 1; refresh <= 3; ++refresh) {
+    probe.probe({dead, here});  // returns at once
+    ASSERT_TRUE(waitUntil([&] { return probed == refresh; }));
+    EXPECT_EQ(chipFreeText(probe.facts(dead)), "not connected");
+    EXPECT_EQ(chipFreeText(probe.facts(here)), "42 GB free");
+  }
+  EXPECT_EQ(blocking.reads(), 4) << "the hanging location once, the other each time";
+
+  blocking.release();
+  ASSERT_TRUE(waitUntil([&] {
+    probe.probe({dead});
+    drainEvents();
+    return chipFreeText(probe.facts(dead)) == "1 GB free";
+  }));
+}
+
+TEST_F(BuildFilesTest, AChipRemovePressedWhileAnUnchangedRefreshArrivesStillRemoves) {
+  const std::string here = fixture.tree.folder("projects");
+  fixture.settings.lists[BuildState::kLocationsKey] = {here, fixture.tree.root()};
+  fixture.openWindow();
+  ASSERT_EQ(view().chips().size(), 2u);
+  LocationChip* chip = view().chips()[0];
+  ASSERT_EQ(chip->location(), here);
+  QTest::mousePress(chip->removeButton(), Qt::LeftButton);
+  fixture.refreshDrives();
+  drainEvents();
+  ASSERT_EQ(view().chips()[0], chip) << "an unchanged refresh keeps the chips";
+  QTest::mouseRelease(chip->removeButton(), Qt::LeftButton);
+  drainEvents();
+  EXPECT_EQ(fixture.builds->locations(), std::vector<std::string>{fixture.tree.root()});
 }
 
 TEST_F(BuildFilesTest, DroppedFoldersBecomeLocationsAndFilesAddNothing) {

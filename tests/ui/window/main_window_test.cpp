@@ -88,12 +88,11 @@ TEST_F(MainWindowTest, CheckAgainDuringABuildScanRefreshesWithoutASecondScan) {
 
   fixture.builds->scan();
   ASSERT_TRUE(fixture.builds->scanning());
-  ASSERT_FALSE(fixture.builds->scanIssues().empty());
   const Uuid measurement = fixture.state->measurementID();
-  int issuePublications = 0;
-  QObject::connect(fixture.builds.get(), &BuildState::scanIssuesChanged, [&] { ++issuePublications; });
+  int findingPublications = 0;
+  QObject::connect(fixture.builds.get(), &BuildState::findingsChanged, [&] { ++findingPublications; });
   window.diskBar()->checkAgainButton()->click();
-  EXPECT_EQ(issuePublications, 0) << "a second scan would publish its issues again";
+  EXPECT_EQ(findingPublications, 0) << "a second scan would start by emptying the findings";
   EXPECT_NE(fixture.state->measurementID(), measurement) << "sizes are measured again";
   ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
   ASSERT_EQ(fixture.builds->findings().size(), 1u);
