@@ -40,6 +40,7 @@ int main(int argc, char** argv) {
   }
   OrvaneApp app(parsed.options);
   QObject::connect(instance.get(), &SingleInstance::activated, &app, &OrvaneApp::showMainWindow);
+  QObject::connect(&app, &OrvaneApp::quitStarted, instance.get(), &SingleInstance::release);
   QObject::connect(&app, &OrvaneApp::finished, &application, &QCoreApplication::quit, Qt::QueuedConnection);
   return QApplication::exec();
 }

@@ -97,6 +97,8 @@ void OrvaneApp::quit() {
   if (quitting_) return;
   quitting_ = true;
   loginWait_.stop();
+  // Before any wait: a new start must not find this one still holding the name.
+  emit quitStarted();
   quitAfterCleanup(cleanup_, *this, [this] { emit finished(); });
 }
 

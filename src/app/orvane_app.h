@@ -6,7 +6,8 @@
 // Lifecycle: an ordinary start shows the window; a login start shows none and keeps to the
 // tray, or shows the window minimised when no tray host appears in time. Closing the last
 // window keeps the program running only while its tray icon is shown, so it is never left
-// running with no way back. Quitting hides the windows and waits for a running cleanup.
+// running with no way back. Quitting hides the windows, cancels a review and waits only for a
+// running cleanup.
 
 #include <QObject>
 #include <QPointer>
@@ -60,6 +61,8 @@ class OrvaneApp final : public QObject {
   CleanupCoordinator& cleanup() { return cleanup_; }
 
  signals:
+  // Quitting has begun: what marks this as the running instance can go now.
+  void quitStarted();
   // Time to leave the event loop.
   void finished();
 

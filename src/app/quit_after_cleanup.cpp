@@ -9,6 +9,8 @@ namespace orvane {
 
 void quitAfterCleanup(CleanupCoordinator& cleanup, QObject& context, std::function<void()> quit) {
   for (QWidget* window : QApplication::topLevelWidgets()) window->hide();
+  // A review is only looking: it stops at once instead of being waited for.
+  cleanup.cancelReview();
   if (!cleanup.executing()) {
     quit();
     return;

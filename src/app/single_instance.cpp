@@ -25,6 +25,7 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(QDBusConnection bus, bool 
                                                         QDBusConnectionInterface::DontQueueService,
                                                         QDBusConnectionInterface::DontAllowReplacement);
     if (owned.isValid() && owned.value() == QDBusConnectionInterface::ServiceRegistered) {
+      instance->bus_.emplace(bus);
       outcome = Claim::first;
       return instance;
     }
@@ -54,6 +55,20 @@ std::unique_ptr<SingleInstance> SingleInstance::claim(QDBusConnection bus, bool 
   }
   outcome = Claim::first;
   return instance;
+}
+
+void SingleInstance::release() {
+  if (bus_) {
+    bus_->unregisterObject(QString::fromLatin1(kObjectPath));
+    // Sent without waiting for the answer: the main thread never waits on the bus.
+    QDBusMessage give = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                       QStringLiteral("/org/freedesktop/DBus"),
+                                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+    give << QString::fromLatin1(kBusName);
+    bus_->send(give);
+    bus_.reset();
+  }
+  lock_.reset();
 }
 
 void SingleInstance::Activate(const QVariantMap&) { emit activated(); }

@@ -31,6 +31,10 @@ class SingleInstance final : public QObject {
 
   static std::string lockPath();
 
+  // Stops being the instance (the bus name and the lock file go) while the program winds down,
+  // so a new start is not turned away by one that is only finishing a cleanup.
+  void release();
+
  public slots:
   void Activate(const QVariantMap& platformData);
 
@@ -40,6 +44,7 @@ class SingleInstance final : public QObject {
  private:
   SingleInstance() = default;
 
+  std::optional<QDBusConnection> bus_;  // set when the name is owned
   std::optional<FileLock> lock_;
 };
 

@@ -27,6 +27,10 @@ CleanupCoordinator::~CleanupCoordinator() {
 void CleanupCoordinator::waitForWork() { pool_.waitForDone(); }
 
 void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion) {
+  startReview([makeInput = std::move(makeInput)](std::stop_token) { return makeInput(); }, std::move(completion));
+}
+
+void CleanupCoordinator::startReview(MakeCancellableInput makeInput, Completion completion) {
   if (busy_) return;
   setBusy(true);
   setStatus(shownText(sentences::inspectingSelection));
@@ -37,7 +41,7 @@ void CleanupCoordinator::startReview(MakeInput makeInput, Completion completion)
   work_ = work;
   pool_.start(
       [this, generation = generation_, work, makeInput = std::move(makeInput)] {
-        auto plan = makePlan(makeInput(), services_.apps, services_.clock, work->get_token());
+        auto plan = makePlan(makeInput(work->get_token()), services_.apps, services_.clock, work->get_token());
         if (!plan) return;
         auto published = std::make_shared<CleanupPlan>(std::move(*plan));
         mainThread_.post([this, generation, work, published] { publishPlan(generation, work, std::move(*published)); });

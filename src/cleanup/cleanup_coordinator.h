@@ -34,6 +34,8 @@ class CleanupCoordinator final : public QObject {
 
  public:
   using MakeInput = std::function<CleanupInput()>;
+  // For inputs that take long to make: the token says the review was cancelled.
+  using MakeCancellableInput = std::function<CleanupInput(std::stop_token)>;
   using Completion = std::function<void(const TrashResult&)>;
   using PutBackCompletion = std::function<void(const PutBackResult&)>;
 
@@ -51,7 +53,9 @@ class CleanupCoordinator final : public QObject {
 
   // Starts a review unless one is in progress; `makeInput` runs once on the background task.
   void startReview(MakeInput makeInput, Completion completion);
-  // Drops the review or the plan shown; ignored while a cleanup runs.
+  void startReview(MakeCancellableInput makeInput, Completion completion);
+  // Drops the review or the plan shown, stopping an inspection under way; ignored while a
+  // cleanup runs.
   void cancelReview();
   // Starts the cleanup of the plan's items whose path text is in `selected`.
   void confirmPlan(const std::set<std::string>& selected);

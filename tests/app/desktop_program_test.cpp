@@ -15,8 +15,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
+#include <mutex>
+#include <stop_token>
 #include <future>
 #include <gtest/gtest.h>
 #include <map>
@@ -131,6 +135,44 @@ TEST(DesktopProgram, WithoutATrayHostClosingTheLastWindowQuits) {
   EXPECT_EQ(finished.count(), 0) << "Preferences is still open";
   app.preferences()->close();
   ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+}
+
+// A review of a large selection inspects for minutes; this one until it is cancelled.
+CleanupInput slowInspection(std::stop_token stop, std::atomic<bool>& started) {
+  started = true;
+  std::mutex lock;
+  std::condition_variable_any never;
+  std::unique_lock hold(lock);
+  never.wait_for(hold, stop, std::chrono::seconds(60), [] { return false; });
+  return {};
+}
+
+TEST(DesktopProgram, QuittingDuringAnInspectionStopsItAndGivesUpTheNameAtOnce) {
+  NEEDS_DISPLAY_AND_BUS();
+  app::SingleInstance::Claim claim = app::SingleInstance::Claim::otherRunning;
+  auto instance = app::SingleInstance::claim(QDBusConnection::sessionBus(), false, claim);
+  ASSERT_EQ(claim, app::SingleInstance::Claim::first);
+  auto app = std::make_unique<app::OrvaneApp>(app::Options{});
+  QObject::connect(app.get(), &app::OrvaneApp::quitStarted, instance.get(), &app::SingleInstance::release);
+  QSignalSpy finished(app.get(), &app::OrvaneApp::finished);
+  std::atomic<bool> inspecting = false;
+  app->cleanup().startReview([&](std::stop_token stop) { return slowInspection(stop, inspecting); },
+                             [](const TrashResult&) {});
+  ASSERT_TRUE(waitUntil([&] { return inspecting.load(); }));
+
+  const auto quitAt = std::chrono::steady_clock::now();
+  app->quit();  // "Quit Orvane", from the menu or the tray
+  ASSERT_TRUE(waitUntil([&] { return finished.count() == 1; }));
+  app.reset();  // what the process does after its event loop: every model's work ends first
+  EXPECT_LT(std::chrono::steady_clock::now() - quitAt, std::chrono::seconds(1));
+
+  // The name was given up when quitting began: a new start would be the instance.
+  QDBusConnection other = QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("next"));
+  app::SingleInstance::Claim next = app::SingleInstance::Claim::otherRunning;
+  auto nextInstance = app::SingleInstance::claim(other, false, next);
+  EXPECT_EQ(next, app::SingleInstance::Claim::first);
+  nextInstance.reset();
+  QDBusConnection::disconnectFromBus(QStringLiteral("next"));
 }
 
 TEST(DesktopProgram, ATrayHostThatStartsLaterStillGetsTheTray) {
