@@ -6,6 +6,9 @@
 // over 16 ms, the main thread's CPU time in all, and the wall time to the scenario's end.
 // The same scenarios then run again with the window open on the view that shows them
 // (offscreen), and the window's cost is given as a ratio of the model-only run.
+//
+// --cold drops the page cache (as root) before each scenario, once its trees are made, so
+// every scenario reads the disk as after a reboot; it stops when the cache cannot be dropped.
 
 #include <time.h>
 
@@ -22,6 +25,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <unistd.h>
 
 #include "bench_tree.h"
 #include "buildfiles/build_state.h"
@@ -123,6 +128,21 @@ void report(MeteredApplication& meter, const char* scenario, double wallSeconds)
   std::fflush(stdout);
 }
 
+// Writes back what is dirty, then empties the page cache and the dentry and inode caches.
+bool dropPageCache() {
+  ::sync();
+  std::ofstream control("/proc/sys/vm/drop_caches");
+  control << "3" << std::flush;
+  if (!control) {
+    std::printf("cannot drop the page cache: writing /proc/sys/vm/drop_caches failed (--cold needs root)\n");
+    std::fflush(stdout);
+    return false;
+  }
+  std::printf("  page cache dropped\n");
+  std::fflush(stdout);
+  return true;
+}
+
 void touchFiles(const std::string& folder, int count, std::size_t bytes) {
   std::filesystem::create_directories(folder);
   const std::string content(bytes, 'x');
@@ -137,6 +157,12 @@ int main(int argc, char** argv) {
   ::setenv("QT_NO_GLIB", "1", 0);
   ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
   MeteredApplication app(argc, argv);
+  const bool cold = std::find(argv + 1, argv + argc, std::string_view("--cold")) != argv + argc;
+  if (cold && ::access("/proc/sys/vm/drop_caches", W_OK) != 0) {
+    std::printf("cannot drop the page cache: /proc/sys/vm/drop_caches is not writable (--cold needs root)\n");
+    bench::removeTree(std::filesystem::path(home).parent_path().string());
+    return 1;
+  }
 
   std::printf("generating trees...\n");
   const std::string big = home + "/big";
@@ -154,7 +180,14 @@ int main(int argc, char** argv) {
   touchFiles(home + "/.gradle/caches/modules", 500, 100);
   const std::string cleaned = home + "/cleanup";
   touchFiles(cleaned, 200, 10);
+  const std::string huge = home + "/huge";
+  touchFiles(huge, 100'000, 0);
   bench::runQuietly("sync");
+  // Every scenario starts here: cold, the caches are dropped first.
+  const auto begin = [&] {
+    if (cold && !dropPageCache()) std::exit(1);
+    app.reset();
+  };
 
   SettableClock clock(std::chrono::system_clock::now() + std::chrono::hours(1));
   test::MemorySettings settings;
@@ -171,7 +204,7 @@ int main(int argc, char** argv) {
   CleanupCoordinator coordinator(CleanupServices{apps, clock, trash});
   SystemEvents events;
   const AppStateTimings quiet{std::chrono::hours(1), std::chrono::hours(1)};
-  double exploreWall = 0, scanWall = 0;
+  double exploreWall = 0, hugeWall = 0, scanWall = 0;
 
   {
     AppState state({volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events}, quiet);
@@ -179,12 +212,12 @@ int main(int argc, char** argv) {
     state.waitForWork();
     QCoreApplication::processEvents();
 
-    app.reset();
+    begin();
     state.measureTargets();
     report(app, "Quick Clean measurement",
            runUntil([&] { return state.targetSizes().size() == TargetCatalogue::all().size(); }));
 
-    app.reset();
+    begin();
     state.open(big);
     // Done when the listing has arrived and every size with it.
     const double wall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
@@ -193,13 +226,19 @@ int main(int argc, char** argv) {
     std::printf("  entries %zu, first %s (%lld bytes)\n", state.entries().size(),
                 state.entries().empty() ? "-" : state.entries().front().url.c_str(),
                 state.entries().empty() ? 0LL : static_cast<long long>(state.entries().front().size));
+
+    begin();
+    state.open(huge);
+    hugeWall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
+    report(app, "Explore: open a 100,000-entry folder", hugeWall);
+    std::printf("  entries %zu\n", state.entries().size());
   }
 
   {
     settings.lists[BuildState::kLocationsKey] = {projects};
     BuildState state({settings, access, volumes, clock, coordinator, events},
                      BuildStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
-    app.reset();
+    begin();
     state.scan();
     const double wall = runUntil([&] { return !state.scanning(); });
     scanWall = wall;
@@ -227,14 +266,21 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     window.setTab(2);
-    app.reset();
+    begin();
     state.open(big);
     double wall = runUntil([&] { return !state.scanning() && !state.entries().empty(); });
     report(app, "Explore view: a 20,100-entry folder", wall);
     std::printf("  wall against the model alone: %.2f\n", exploreWall > 0 ? wall / exploreWall : 0.0);
 
+    begin();
+    state.open(huge);
+    wall = runThenSettle([&] { return !state.scanning() && !state.entries().empty(); });
+    report(app, "Explore view: a 100,000-entry folder", wall);
+    std::printf("  rows %zu, wall against the model alone: %.2f\n", state.entries().size(),
+                hugeWall > 0 ? wall / hugeWall : 0.0);
+
     window.setTab(1);
-    app.reset();
+    begin();
     builds.scan();
     wall = runUntil([&] { return !builds.scanning(); });
     report(app, "Build Files view: scan of 40 projects", wall);
@@ -251,13 +297,13 @@ int main(int argc, char** argv) {
   clock.setNow(std::chrono::system_clock::now());
   withWindow([&](AppState&, BuildState& builds, MainWindow& window) {
     window.setTab(1);
-    app.reset();
+    begin();
     builds.scan();
     report(app, "Build Files view: 5,000 findings", runThenSettle([&] { return !builds.scanning(); }));
     std::printf("  findings %zu\n", builds.findings().size());
     QLineEdit* search = window.buildFiles()->searchField();
     search->setFocus();
-    app.reset();
+    begin();
     // Each key is followed by the layout and painting it causes, as between keystrokes.
     const auto settle = [] {
       QElapsedTimer settling;
@@ -287,7 +333,7 @@ int main(int argc, char** argv) {
   {
     std::vector<std::string> urls;
     for (int k = 0; k < 1'000; ++k) urls.push_back(doomed + "/f" + std::to_string(k));
-    app.reset();
+    begin();
     coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
                             [](const TrashResult&) {});
     const double wall = runUntil([&] { return coordinator.plan().has_value(); });
@@ -302,7 +348,7 @@ int main(int argc, char** argv) {
     runThenSettle(measured);
     state.waitForWork();
 
-    app.reset();
+    begin();
     state.measureTargets();
     report(app, "Window: Quick Clean measurement", runThenSettle(measured));
 
@@ -313,7 +359,7 @@ int main(int argc, char** argv) {
     };
     std::vector<std::string> urls;
     for (int k = 0; k < 1'000; ++k) urls.push_back(doomed + "/f" + std::to_string(k));
-    app.reset();
+    begin();
     coordinator.startReview([requests = manualRequests(urls)] { return CleanupInput{requests, {}}; },
                             [](const TrashResult&) {});
     report(app, "Window: 1,000-item review sheet", runThenSettle(sheetShown));
@@ -329,7 +375,7 @@ int main(int argc, char** argv) {
     runThenSettle(sheetShown);
     std::set<std::string> all;
     for (const auto& item : coordinator.plan()->items) all.insert(item.request.url);
-    app.reset();
+    begin();
     coordinator.confirmPlan(all);
     report(app, "Window: 200-item cleanup", runThenSettle([&] { return finished; }));
 
@@ -338,7 +384,7 @@ int main(int argc, char** argv) {
     runThenSettle(sheetShown);
     all.clear();
     for (const auto& item : coordinator.plan()->items) all.insert(item.request.url);
-    app.reset();
+    begin();
     coordinator.confirmPlan(all);
     report(app, "Window: Quick Clean run to the banner",
            runThenSettle([&] { return state.lastResult().has_value() && measured(); }));

@@ -5,6 +5,13 @@
 
 namespace orvane {
 
+EntryOrder largestFirst(const std::vector<std::int64_t>& sizes, EntryOrder current) {
+  const auto larger = [&sizes](std::size_t a, std::size_t b) { return sizes[a] > sizes[b]; };
+  if (!std::is_sorted(current.begin(), current.end(), larger))
+    std::stable_sort(current.begin(), current.end(), larger);
+  return current;
+}
+
 SizedEntries::SizedEntries(std::vector<Entry> listing)
     : entries_(std::move(listing)), positionOf_(entries_.size()), listedAt_(entries_.size()) {
   listed_.reserve(entries_.size());
@@ -20,23 +27,28 @@ bool SizedEntries::setSize(const std::string& url, std::int64_t size) {
   return true;
 }
 
-void SizedEntries::sortLargestFirst() {
-  const auto larger = [](const Entry& a, const Entry& b) { return a.size > b.size; };
-  if (std::is_sorted(entries_.begin(), entries_.end(), larger)) return;
-  std::vector<std::size_t> order(entries_.size());
-  std::iota(order.begin(), order.end(), 0);
-  std::stable_sort(order.begin(), order.end(),
-                   [this](std::size_t a, std::size_t b) { return entries_[a].size > entries_[b].size; });
-  std::vector<Entry> sorted;
-  sorted.reserve(entries_.size());
-  std::vector<std::size_t> listedAt(entries_.size());
-  for (std::size_t position = 0; position < order.size(); ++position) {
-    sorted.push_back(std::move(entries_[order[position]]));
-    listedAt[position] = listedAt_[order[position]];
-    positionOf_[listedAt[position]] = position;
-  }
-  entries_ = std::move(sorted);
-  listedAt_ = std::move(listedAt);
+std::vector<std::int64_t> SizedEntries::sizesByPlace() const {
+  std::vector<std::int64_t> sizes(entries_.size());
+  for (std::size_t position = 0; position < entries_.size(); ++position)
+    sizes[listedAt_[position]] = entries_[position].size;
+  return sizes;
+}
+
+std::optional<std::size_t> SizedEntries::positionOf(const std::string& url) const {
+  const auto found = listed_.find(url);
+  if (found == listed_.end()) return std::nullopt;
+  return positionOf_[found->second];
+}
+
+void SizedEntries::apply(const EntryOrder& order) {
+  if (order.size() != entries_.size() || order == listedAt_) return;
+  std::vector<Entry> ordered;
+  ordered.reserve(entries_.size());
+  for (std::size_t position = 0; position < order.size(); ++position)
+    ordered.push_back(std::move(entries_[positionOf_[order[position]]]));
+  entries_ = std::move(ordered);
+  listedAt_ = order;
+  for (std::size_t position = 0; position < listedAt_.size(); ++position) positionOf_[listedAt_[position]] = position;
 }
 
 }  // namespace orvane

@@ -4,6 +4,8 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "cleanup/execution.h"
 #include "cleanup/published.h"
@@ -31,6 +33,7 @@ void AppState::close() {
   if (scanTask_) scanTask_->request_stop();
   scanTask_.reset();
   entryPublication_.cancel();
+  sizesMeasured_ = false;
   setStack({});
   setEntries({});
   setScanning(false);  // the cancelled size task will not say so
@@ -45,6 +48,7 @@ void AppState::reload() {
   if (scanTask_) scanTask_->request_stop();
   scanTask_.reset();
   entryPublication_.cancel();
+  sizesMeasured_ = false;
   if (stack_.empty()) {
     setEntries({});
     setScanning(false);
@@ -90,15 +94,43 @@ void AppState::sizeMeasured(const Work& work, const std::string& url, std::int64
 
 void AppState::sizesFinished(const Work& work) {
   if (scanTask_ != work || work->stop_requested()) return;
+  sizesMeasured_ = true;
   entryPublication_.flush();
+  finishSizesWhenOrdered();
+}
+
+void AppState::finishSizesWhenOrdered() {
+  // Scanning ends with the entries in their final order.
+  if (!sizesMeasured_ || ordering_) return;
+  sizesMeasured_ = false;
   setScanning(false);
   if (std::any_of(entries().begin(), entries().end(), [](const Entry& entry) { return entry.size < 0; }))
     setScanIssue(std::string(sentences::sizesIncomplete));
 }
 
 void AppState::publishEntries() {
-  entries_.sortLargestFirst();
-  emit entriesChanged();
+  // Sorting a big folder takes longer than a frame: the order is worked out on a thread of its
+  // own from a copy of the sizes, and the main thread only puts the entries in it. One order
+  // at a time; sizes that arrive meanwhile make one more.
+  if (ordering_) {
+    orderAgain_ = true;
+    return;
+  }
+  ordering_ = true;
+  orderPool_.start([this, listing = listing_, sizes = entries_.sizesByPlace(), current = entries_.order()]() mutable {
+    auto order = std::make_shared<EntryOrder>(largestFirst(sizes, std::move(current)));
+    mainThread_.post([this, listing, order] { ordered(listing, std::move(*order)); });
+  });
+}
+
+void AppState::ordered(std::uint64_t listing, EntryOrder order) {
+  ordering_ = false;
+  if (listing == listing_) {
+    entries_.apply(order);
+    emit entriesChanged();
+  }
+  if (std::exchange(orderAgain_, false)) publishEntries();
+  else finishSizesWhenOrdered();
 }
 
 void AppState::reviewExplore(const std::vector<std::string>& urls) {
@@ -122,6 +154,7 @@ void AppState::setStack(std::vector<std::string> stack) { publish(this, stack_, 
 
 void AppState::setEntries(SizedEntries entries) {
   entries_ = std::move(entries);
+  ++listing_;
   emit entriesChanged();
 }
 

@@ -36,5 +36,32 @@ TEST(SizedEntries, SizesReachTheirEntriesAcrossReSorts) {
   }
 }
 
+// The order worked out on another thread from a copy of the sizes, applied later: what the
+// window does with a big folder.
+TEST(SizedEntries, AnOrderWorkedOutFromACopyPutsEachEntryWhereItsSizeBelongs) {
+  std::vector<Entry> listing;
+  for (const char* url : {"/f/a", "/f/b", "/f/c", "/f/d", "/f/e"}) listing.push_back(Entry{url, false, false, -1, {}});
+  SizedEntries sized(std::move(listing));
+  sized.setSize("/f/b", 5);
+  sized.setSize("/f/d", 5);
+  sized.setSize("/f/e", 9);
+  const EntryOrder worked = largestFirst(sized.sizesByPlace(), sized.order());
+  EXPECT_EQ(worked, (EntryOrder{4, 1, 3, 0, 2})) << "equal sizes keep their order, unknown go last";
+  sized.setSize("/f/a", 1);  // arrives while the order is worked out: placed by the next one
+  sized.apply(worked);
+  EXPECT_EQ(order(sized), (std::vector<std::string>{"/f/e=9", "/f/b=5", "/f/d=5", "/f/a=1", "/f/c=-1"}));
+  EXPECT_EQ(sized.positionOf("/f/d"), 2u);
+  EXPECT_EQ(sized.positionOfPlace(0), 3u);
+  EXPECT_EQ(sized.positionOf("/f/none"), std::nullopt);
+
+  sized.setSize("/f/d", 20);
+  sized.apply(EntryOrder{0, 1});  // not an order of these entries
+  EXPECT_EQ(order(sized).front(), "/f/e=9");
+  sized.apply(largestFirst(sized.sizesByPlace(), sized.order()));
+  EXPECT_EQ(order(sized), (std::vector<std::string>{"/f/d=20", "/f/e=9", "/f/b=5", "/f/a=1", "/f/c=-1"}));
+  EXPECT_TRUE(sized.setSize("/f/c", 7)) << "a size still finds its entry after the re-orders";
+  EXPECT_EQ(sized.entries()[*sized.positionOf("/f/c")].size, 7);
+}
+
 }  // namespace
 }  // namespace orvane

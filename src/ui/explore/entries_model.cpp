@@ -30,43 +30,30 @@ EntriesModel::EntriesModel(AppState& state, QObject* parent) : IdentifiedListMod
   follow();
 }
 
-std::size_t EntriesModel::keyOf(std::string_view url) { return std::hash<std::string_view>{}(url); }
-
 void EntriesModel::follow() {
-  // Rows are matched by a hash of the path: a big folder re-sorts several times a second, and
-  // copying every path each time would hold the window. Actions never rely on it: they read
-  // the path itself (see entry()).
-  const auto& entries = state_.entries();
-  largest_ = largestSize(entries);
-  std::vector<std::size_t> keys;
-  keys.reserve(entries.size());
-  for (const Entry& entry : entries) keys.push_back(keyOf(entry.url));
-  if (keys == keys_) {
-    if (!keys_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
-    return;
-  }
-  std::unordered_map<std::size_t, int> rowOf;
-  rowOf.reserve(keys.size());
-  for (std::size_t row = 0; row < keys.size(); ++row) rowOf.emplace(keys[row], static_cast<int>(row));
-  const bool sameSet = keys.size() == keys_.size() && rowOf.size() == keys.size() &&
-                       std::all_of(keys_.begin(), keys_.end(), [&](std::size_t key) { return rowOf.contains(key); });
-  if (!sameSet) {
+  // Rows are known by their entry's place in the listing, which the state keeps with the order:
+  // a big folder is re-ordered several times a second, and matching rows by path would hold
+  // the window. Actions never rely on it: they read the path itself (see entry()).
+  const SizedEntries& sized = state_.sizedEntries();
+  largest_ = largestSize(sized.entries());
+  if (listing_ != state_.listing() || places_.size() != sized.order().size()) {
     beginResetModel();
-    keys_ = std::move(keys);
-    rowOf_ = std::move(rowOf);
+    listing_ = state_.listing();
+    places_ = sized.order();
     endResetModel();
     return;
   }
-  // Re-sorted: every persistent index follows its entry.
-  reorder([&](int old) { return rowOf.at(keys_[static_cast<std::size_t>(old)]); },
-          [&] {
-            keys_ = std::move(keys);
-            rowOf_ = std::move(rowOf);
-          });
+  if (places_ == sized.order()) {
+    if (!places_.empty()) emit dataChanged(index(0), index(rowCount() - 1));
+    return;
+  }
+  // Re-ordered: every persistent index follows its entry.
+  reorder([&](int old) { return static_cast<int>(sized.positionOfPlace(places_[static_cast<std::size_t>(old)])); },
+          [&] { places_ = sized.order(); });
 }
 
 int EntriesModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(keys_.size());
+  return parent.isValid() ? 0 : static_cast<int>(places_.size());
 }
 
 const Entry* EntriesModel::entry(const QModelIndex& index) const {
@@ -77,12 +64,8 @@ const Entry* EntriesModel::entry(const QModelIndex& index) const {
 }
 
 const Entry* EntriesModel::entry(const QByteArray& id) const {
-  const std::string_view url(id.constData(), static_cast<std::size_t>(id.size()));
-  if (const auto found = rowOf_.find(keyOf(url)); found != rowOf_.end())
-    if (const Entry* shown = entry(index(found->second)); shown && shown->url == url) return shown;
-  // Two paths with one hash: look through them all.
-  for (int row = 0; row < rowCount(); ++row)
-    if (const Entry* shown = entry(index(row)); shown && shown->url == url) return shown;
+  if (const auto position = state_.sizedEntries().positionOf(id.toStdString()))
+    return entry(index(static_cast<int>(*position)));
   return nullptr;
 }
 

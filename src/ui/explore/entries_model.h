@@ -2,16 +2,15 @@
 
 // The current Explore folder's entries as list rows, identified by the entry's path bytes.
 // The app state publishes at most a few times a second while sizes arrive; each publication
-// that only re-sorts keeps every row's identity (selection, current row, pressed row), and a
-// new folder resets the list.
+// that only re-orders keeps every row's identity (selection, current row, pressed row), and a
+// new listing resets the list.
 
 #include <cstdint>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/records.h"
+#include "explore/sized_entries.h"
 #include "ui/widgets/identified_list_model.h"
 
 namespace orvane {
@@ -43,12 +42,11 @@ class EntriesModel final : public IdentifiedListModel {
   std::int64_t largest() const { return largest_; }
 
  private:
-  static std::size_t keyOf(std::string_view url);
   void follow();
 
   AppState& state_;
-  std::vector<std::size_t> keys_;                // row → hash of its path, as last published
-  std::unordered_map<std::size_t, int> rowOf_;   // hash of a path → row
+  std::uint64_t listing_ = 0;
+  EntryOrder places_;  // row → its entry's place in the listing, as last published
   std::int64_t largest_ = 0;
 };
 
