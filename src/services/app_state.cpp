@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 #include "cleanup/action_log.h"
 #include "cleanup/published.h"
@@ -79,14 +80,19 @@ void AppState::refresh() {
 
 void AppState::readRunning() {
   // Off the main thread and bounded: reading a process's command line waits for that process.
-  // One read at a time; one that hangs leaves the names as they were.
-  if (readingRunning_) return;
+  // One read at a time, and one more after it for a refresh asked meanwhile; one that hangs
+  // leaves the names as they were.
+  if (readingRunning_) {
+    runningAgain_ = true;
+    return;
+  }
   readingRunning_ = true;
   pool_.start([this] {
     auto names = runningReads_("running", [&apps = services_.apps] { return distinctNames(runningDevelopmentApps(apps)); });
     mainThread_.post([this, names = std::move(names)]() mutable {
       readingRunning_ = false;
       if (names) publish(this, running_, std::move(*names), &AppState::runningChanged);
+      if (std::exchange(runningAgain_, false)) readRunning();
     });
   });
 }

@@ -181,6 +181,7 @@ class AppState final : public QObject {
   std::vector<std::string> running_;
   BoundedReads<std::vector<std::string>> runningReads_;
   bool readingRunning_ = false;
+  bool runningAgain_ = false;
   std::vector<std::string> stack_;
   SizedEntries entries_;
   std::uint64_t listing_ = 0;
