@@ -28,6 +28,7 @@ int grantsCommand(const Arguments&, Context&) { ran("grants"); }
 int logCommand(const Arguments&, Context&) { ran("log"); }
 int movedCommand(const Arguments&, Context&) { ran("moved"); }
 int restoreCommand(const Arguments&, Context&) { ran("restore"); }
+int ignoreCommand(const Arguments&, Context&) { ran("ignore"); }
 int completionCommand(const Arguments&, std::ostream&, std::ostream&) { ran("completion"); }
 int helpCommand(const Arguments&, std::ostream&, std::ostream&) { ran("help"); }
 
