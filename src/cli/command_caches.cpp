@@ -8,6 +8,9 @@
 #include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
+#include "services/ignored_items.h"
+
+#include <set>
 
 namespace orvane::cli {
 
@@ -22,6 +25,8 @@ int cachesCommand(const Arguments& arguments, Context& context) {
         progress.show("Measuring " + std::to_string(done) + " of " + std::to_string(total) + " categories\u2026");
       });
   progress.clear();
+  const auto ignoredList = IgnoredItems(context.settings).list(IgnoredKind::category);
+  const std::set<std::string> ignored(ignoredList.begin(), ignoredList.end());
 
   if (context.json) {
     JsonWriter json;
@@ -34,13 +39,19 @@ int cachesCommand(const Arguments& arguments, Context& context) {
           .key("size").number(measured[i].size)
           .key("issue").stringOrNull(measured[i].issue)
           .key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
+          .key("ignored").boolean(ignored.contains(targets[i].id))
           .endObject();
     context.out << json.endArray().endObject().text();
     return kSuccess;
   }
   std::vector<std::vector<std::string>> rows;
   bool accessMissing = false;
+  std::size_t ignoredCount = 0;
   for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (ignored.contains(targets[i].id)) {
+      ++ignoredCount;
+      continue;
+    }
     const auto& issue = measured[i].issue;
     accessMissing = accessMissing || issue == sentences::folderAccessRequired;
     rows.push_back({targets[i].id, std::string(verdictName(targets[i].verdict)),
@@ -49,6 +60,7 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   }
   printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "TITLE"},
              {Align::left, Align::left, Align::left, Align::right, Align::left}, rows);
+  if (ignoredCount > 0) context.out << "\n" << ignoredCount << " ignored (orvane-cli ignore list)\n";
   if (accessMissing)
     context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";
   return kSuccess;

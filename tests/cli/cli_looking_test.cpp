@@ -331,6 +331,26 @@ TEST(CliIgnore, AnIgnoredFindingIsLeftOutOfScansAndSelectionsUntilTakenBack) {
   EXPECT_EQ(cli({"ignore"}).out, "Nothing is ignored.\n");
 }
 
+TEST(CliIgnore, AnIgnoredCacheCategoryIsLeftOutOfTheCachesTable) {
+  ASSERT_TRUE(createFolders(homeFolder() + "/Library/Developer/Xcode/DerivedData/App-x"));
+  ASSERT_EQ(cli({"ignore", "add", "--cache", "derived"}).status, 0);
+
+  auto shown = cli({"--grant", homeFolder(), "caches"});
+  EXPECT_EQ(shown.out.find("\nderived "), std::string::npos) << shown.out;
+  EXPECT_NE(shown.out.find("\nvms "), std::string::npos) << "other categories stay\n" << shown.out;
+  EXPECT_TRUE(shown.out.ends_with("\n\n1 ignored (orvane-cli ignore list)\n")) << shown.out;
+  auto json = jsonOf(cli({"--grant", homeFolder(), "--json", "caches"}));
+  std::map<std::string, bool> ignored;
+  for (const auto& row : json["caches"].toArray()) ignored[text(row.toObject()["id"])] = row.toObject()["ignored"].toBool();
+  EXPECT_TRUE(ignored.at("derived"));
+  EXPECT_FALSE(ignored.at("vms"));
+
+  ASSERT_EQ(cli({"ignore", "remove", "--cache", "derived"}).status, 0);
+  shown = cli({"--grant", homeFolder(), "caches"});
+  EXPECT_NE(shown.out.find("\nderived "), std::string::npos) << shown.out;
+  EXPECT_EQ(shown.out.find("ignored"), std::string::npos) << shown.out;
+}
+
 TEST(CliGrants, AreStoredForTheDesktopProgramButGrantOptionsAreNot) {
   test::FixtureTree tree;
   const std::string kept = tree.folder("kept");
