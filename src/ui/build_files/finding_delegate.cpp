@@ -101,16 +101,30 @@ FindingDelegate::Part FindingDelegate::partAt(const QRect& row, QPoint at) const
   return body;
 }
 
+int FindingDelegate::rowHeight(int width, const std::string& what) const {
+  const QFont& base = view_->font();
+  const int indicator = view_->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+  if (width != heightsWidth_ || indicator != heightsIndicator_ || base != heightsFont_) {
+    heights_.clear();
+    heightsWidth_ = width;
+    heightsIndicator_ = indicator;
+    heightsFont_ = base;
+  }
+  const auto known = heights_.find(what);
+  if (known != heights_.end()) return known->second;
+  const QRect row(0, 0, width, 1);
+  const int height = kPadY + headOf(row, base).height() + kLineGap +
+                     explanationHeight(fontsFor(base).what, explanationWidth(row, *view_), shownText(what)) + kPadY;
+  heights_.emplace(what, height);
+  return height;
+}
+
 QSize FindingDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-  const Fonts fonts = fontsFor(view_->font());
   // As wide as the list shows it: the explanation's height depends on it.
   int width = option.rect.width();
   if (const auto* list = qobject_cast<const QListView*>(view_)) width = list->viewport()->width() - 2 * list->spacing();
-  const QRect row(0, 0, std::max(width, 200), 1);
   const Finding* finding = findingOf(model_, index);
-  const int what = finding ? explanationHeight(fonts.what, explanationWidth(row, *view_), shownText(finding->what))
-                           : QFontMetrics(fonts.what).height();
-  return {200, kPadY + headOf(row, view_->font()).height() + kLineGap + what + kPadY};
+  return {200, rowHeight(std::max(width, 200), finding ? finding->what : std::string())};
 }
 
 void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

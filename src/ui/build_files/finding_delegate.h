@@ -4,7 +4,10 @@
 // explanation wrapped in full (the row is as tall as it needs), verdict badge, size with its
 // bar, and the reveal button.
 
+#include <QFont>
 #include <QStyledItemDelegate>
+#include <string>
+#include <unordered_map>
 
 namespace orvane {
 
@@ -30,8 +33,15 @@ class FindingDelegate final : public QStyledItemDelegate {
   Part partAt(const QRect& row, QPoint at) const;
 
  private:
+  int rowHeight(int width, const std::string& what) const;
+
   const FindingsModel& model_;
   QWidget* view_;
+  // Row heights by explanation, for one width, font and check box size: a list lays out every
+  // row on each resize and search, and thousands of findings share a handful of sentences.
+  mutable std::unordered_map<std::string, int> heights_;
+  mutable int heightsWidth_ = -1, heightsIndicator_ = -1;
+  mutable QFont heightsFont_;
 };
 
 }  // namespace orvane

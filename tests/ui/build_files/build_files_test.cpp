@@ -143,13 +143,19 @@ TEST_F(BuildFilesTest, EveryExplanationIsReadableInFullAtTheDefaultSize) {
   scanThreeProjects();
   fixture.window->resize(fixture.window->minimumSize());
   RowListView* list = view().list();
-  const QFont font = style::font(style::Font::callout, list->font());
-  const int oneLine = QFontMetrics(font).height();
   int wrapped = 0;
-  // At the size the window opens at, and in a list narrowed to where sentences must wrap.
-  for (const int narrowed : {0, 520}) {
+  // At the size the window opens at, in a list narrowed to where sentences must wrap, and
+  // with a larger font: row heights are remembered, and must follow each change.
+  for (const auto& [narrowed, larger] : {std::pair{0, 0}, {520, 0}, {520, 4}}) {
     if (narrowed) list->setFixedWidth(narrowed);
+    if (larger) {
+      QFont bigger = list->font();
+      bigger.setPointSize(bigger.pointSize() + larger);
+      list->setFont(bigger);
+    }
     drainEvents();
+    const QFont font = style::font(style::Font::callout, list->font());
+    const int oneLine = QFontMetrics(font).height();
     for (int row = 0; row < list->model()->rowCount(); ++row) {
       const QModelIndex index = list->model()->index(row, 0);
       const Uuid id = idFromBytes(index.data(FindingsModel::IdRole).toByteArray());
