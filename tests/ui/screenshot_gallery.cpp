@@ -33,6 +33,7 @@
 #include "core/granted_paths.h"
 #include "core/locations.h"
 #include "platform/freedesktop_trash.h"
+#include "quickclean/target_catalogue.h"
 #include "services/app_state.h"
 #include "support/build_fixtures.h"
 #include "support/fake_login_item.h"
@@ -58,6 +59,7 @@
 #include "ui/widgets/drops.h"
 #include "ui/window/main_window.h"
 #include "ui/window/result_banner.h"
+#include "accessible_walk.h"
 
 namespace orvane {
 namespace {
@@ -146,7 +148,7 @@ struct World {
     }
   }
   bool measured() {
-    return waitUntil([&] { return state->targetSizes().size() == 13; });
+    return waitUntil([&] { return state->targetSizes().size() == TargetCatalogue::all().size(); });
   }
   std::vector<std::string> reviewables() {
     std::vector<std::string> urls;
@@ -523,12 +525,15 @@ const State kStates[] = {
 }  // namespace orvane
 
 int main(int argc, char** argv) {
-  // Every state, or only those named after DIR.
+  // Every state, or only those named after DIR. With --names in place of DIR, no pictures: each
+  // state's accessible tree is walked and every unnamed control or row that reads like another
+  // is listed; the exit status is 1 when there is one.
+  const bool names = argc >= 2 && std::string(argv[1]) == "--names";
   const std::set<std::string> only(argv + std::min(argc, 2), argv + argc);
   std::set<std::string> unknown = only;
   for (const auto& state : orvane::kStates) unknown.erase(state.name);
   if (argc < 2 || !unknown.empty()) {
-    std::cerr << "usage: screenshot_gallery DIR [STATE]...\n";
+    std::cerr << "usage: screenshot_gallery DIR|--names [STATE]...\n";
     for (const auto& name : unknown) std::cerr << "no such state: " << name << '\n';
     return 2;
   }
@@ -549,8 +554,23 @@ int main(int argc, char** argv) {
   QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
   QFont font(QStringLiteral("DejaVu Sans"), 10);
   QApplication::setFont(font);
-  QDir().mkpath(out);
   int failures = 0;
+  if (names) {
+    QApplication::setPalette(orvane::lightPalette());
+    for (const auto& state : orvane::kStates) {
+      if (!only.empty() && !only.count(state.name)) continue;
+      orvane::World world;
+      state.build(world);
+      world.settle();
+      const QStringList faults = orvane::test::accessibleFaults();
+      for (const QString& fault : faults) std::cerr << state.name << ": " << fault.toStdString() << '\n';
+      failures += static_cast<int>(faults.size());
+      std::cout << state.name << ": " << (faults.isEmpty() ? "every control named" : "faults") << '\n';
+      if (world.restorePalette) QApplication::setPalette(*world.restorePalette);
+    }
+    return failures == 0 ? 0 : 1;
+  }
+  QDir().mkpath(out);
   for (const auto& [paletteName, palette] :
        {std::pair{"light", orvane::lightPalette()}, std::pair{"dark", orvane::darkPalette()}}) {
     QApplication::setPalette(palette);

@@ -73,6 +73,7 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   listColumn->addWidget(noMatch_);
   list_ = new RowListView(FindingsModel::IdRole, listPage);
   list_->setObjectName(QStringLiteral("findings"));
+  list_->setAccessibleName(shownText(texts::tabs[1].subtitle));
   list_->setModel(filter_);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSpacing(1);
@@ -186,6 +187,9 @@ QWidget* BuildFilesView::buildSearch() {
   search_ = new QLineEdit(box);
   search_->setPlaceholderText(shownText(texts::searchPlaceholder));
   search_->setClearButtonEnabled(true);
+  search_->setAccessibleName(shownText(texts::searchPlaceholder));
+  // The clear button Qt adds reads as nothing without a name of its own.
+  for (QToolButton* clear : search_->findChildren<QToolButton*>()) clear->setAccessibleName(shownText(texts::clearSearch));
   search_->setAcceptDrops(false);  // dropped folders are locations, not search text
   row->addWidget(search_, 1);
   row->addWidget(makeLabel(texts::show, style::Font::body, box));

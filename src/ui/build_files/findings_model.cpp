@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_reading.h"
 
 namespace orvane {
 
@@ -103,7 +104,9 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     case LargestRole: return static_cast<qlonglong>(largest_);
     case Qt::DisplayRole: return shownText(shown->kind);
     case Qt::ToolTipRole: return displayedPath(shown->url);
-    case Qt::AccessibleTextRole: return shownText(texts::selectName(displayedName(shown->url).toStdString()));
+    // Read as the row shows it: the kind with its place, then the full path, size and verdict.
+    case Qt::AccessibleTextRole: return shownText(shown->kind) + QLatin1Char(' ') + findingPlace(*shown);
+    case Qt::AccessibleDescriptionRole: return listedRowReading(shown->url, shown->size, shown->verdict, shown->what);
     case Qt::CheckStateRole: return builds_.selected().contains(shown->id) ? Qt::Checked : Qt::Unchecked;
     default: return {};
   }

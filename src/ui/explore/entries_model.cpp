@@ -6,6 +6,7 @@
 #include "services/app_state.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_reading.h"
 
 namespace orvane {
 
@@ -77,7 +78,7 @@ QVariant EntriesModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return displayedName(shown->url);
     case Qt::ToolTipRole: return displayedPath(shown->url);
     case Qt::AccessibleTextRole: return displayedName(shown->url);
-    case Qt::AccessibleDescriptionRole: return shownText(texts::reviewName(displayedName(shown->url).toStdString()));
+    case Qt::AccessibleDescriptionRole: return listedRowReading(shown->url, shown->size, shown->info.verdict, shown->info.what);
     default: return {};
   }
 }

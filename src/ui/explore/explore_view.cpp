@@ -205,6 +205,7 @@ QWidget* ExploreView::buildBrowser() {
 
   list_ = new RowListView(EntriesModel::IdRole, page);
   list_->setObjectName(QStringLiteral("entries"));
+  list_->setAccessibleName(shownText(texts::tabs[2].headerTitle));
   list_->setModel(model_);
   list_->setFrameShape(QFrame::NoFrame);
   list_->setSpacing(1);

@@ -7,6 +7,7 @@
 #include "core/byte_text.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_reading.h"
 
 namespace orvane {
 
@@ -43,6 +44,11 @@ QVariant MovedModel::data(const QModelIndex& index, int role) const {
       const std::string size = item.bytes < 0 ? "\u2014" : byteText(item.bytes);
       return shownText(texts::movedDetail(size, movedTime(item.time).toStdString()));
     }
+    case Qt::AccessibleTextRole:
+      return displayedName(item.original);
+    case Qt::AccessibleDescriptionRole:
+      // Where it lies in the Trash last: the one part that tells apart two moves of one path.
+      return rowReading({displayedPath(item.original), data(index, DetailRole).toString(), displayedPath(item.location)});
     case KeyRole:
       return QByteArray::fromStdString(item.location);
     default:

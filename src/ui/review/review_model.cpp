@@ -5,6 +5,7 @@
 #include "core/paths.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_reading.h"
 
 namespace orvane {
 
@@ -49,7 +50,9 @@ QVariant ReviewModel::data(const QModelIndex& index, int role) const {
       if (row.kind == Kind::blocked) return displayedPath(row.path) + QStringLiteral(": ") + row.text;
       return row.text;
     case Qt::AccessibleDescriptionRole:
-      return row.kind == Kind::item ? shownText(texts::showNameInFileManager(name.toStdString())) : QVariant();
+      if (row.kind == Kind::item)
+        return rowReading({displayedPath(row.path), shownText(sentences::reviewItemDetail(row.entries, row.bytes))});
+      return {};
     case Qt::CheckStateRole:
       if (row.kind != Kind::item) return {};
       return selected_.contains(row.key) ? Qt::Checked : Qt::Unchecked;

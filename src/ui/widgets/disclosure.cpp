@@ -64,6 +64,7 @@ Disclosure makeDisclosure(const QString& title, QWidget* parent) {
   toggle->setAutoRaise(true);
   auto* lines = new QPlainTextEdit(parent);
   lines->setReadOnly(true);
+  lines->setAccessibleName(title);
   // Long paths wrap; the box never scrolls sideways and is as tall as its wrapped lines.
   lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   lines->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -11,6 +11,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "buildfiles/build_state.h"
@@ -54,6 +55,8 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   toolbar->setObjectName(QStringLiteral("toolbar"));
   toolbar->setMovable(false);
   toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+  // The button Qt shows when the tools do not fit reads as nothing without a name of its own.
+  for (QToolButton* more : toolbar->findChildren<QToolButton*>()) more->setAccessibleName(shownText(texts::moreTools));
   auto* spacer = new QWidget(toolbar);
   spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
   toolbar->addWidget(spacer);

@@ -83,7 +83,9 @@ TEST_F(ReviewSheetTest, OpensWithEveryItemIncludedAndMovesNothingUntilAcknowledg
   EXPECT_FALSE(shown.moveButton()->isDefault() || shown.moveButton()->autoDefault());
   EXPECT_EQ(shown.moveButton()->text(), "Move 3 to Trash");
   EXPECT_EQ(shown.model().index(1).data(Qt::AccessibleTextRole).toString(), "Include a");
-  EXPECT_EQ(shown.model().index(1).data(Qt::AccessibleDescriptionRole).toString(), "Show a in File Manager");
+  EXPECT_TRUE(shown.model().index(1).data(Qt::AccessibleDescriptionRole).toString().endsWith(
+      QStringLiteral("/a \u00b7 2 filesystem entries inspected \u00b7 1 KB logical size")))
+      << shown.model().index(1).data(Qt::AccessibleDescriptionRole).toString().toStdString();
 
   shown.acknowledgement()->click();
   EXPECT_TRUE(shown.moveButton()->isEnabled());
