@@ -5,10 +5,12 @@
 // Backup, a workspace that only records, and timers that never fire on their own.
 
 #include <QApplication>
+#include <filesystem>
 #include <memory>
 
 #include "buildfiles/build_state.h"
 #include "core/locations.h"
+#include "core/paths.h"
 #include "services/app_state.h"
 #include "support/fake_login_item.h"
 #include "support/fake_workspace.h"
@@ -22,6 +24,7 @@ inline constexpr const char* kBackupDrive = "/media/ann/Backup";
 class UiFixture : public ModelFixture {
  public:
   explicit UiFixture(std::string_view name = "ui") : ModelFixture(name) {
+    forgetEarlierTests();
     volumes.table =
         "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
@@ -33,6 +36,16 @@ class UiFixture : public ModelFixture {
     if (builds) builds->waitForWork();
     if (state) state->waitForWork();
     coordinator.waitForWork();
+    forgetEarlierTests();
+  }
+
+  // Every test of the program shares one temporary home: what a test leaves in its Trash, its
+  // action log (which Recently Moved lists) or its ~/Library (which the window offers to scan)
+  // would change what the next test's window shows. All three lie under the test's home.
+  static void forgetEarlierTests() {
+    std::filesystem::remove_all(trashFolder());
+    std::filesystem::remove_all(appendComponent(processHome(), "Library"));
+    std::filesystem::remove_all(appendComponent(homeFolder(), "Library"));
   }
 
   void startModels() {
