@@ -9,8 +9,10 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -51,21 +53,13 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   quit->setShortcut(QKeySequence::Quit);
   connect(quit, &QAction::triggered, this, &MainWindow::quitRequested);
 
-  QToolBar* toolbar = addToolBar(shownText(texts::folderAccessTool));
-  toolbar->setObjectName(QStringLiteral("toolbar"));
-  toolbar->setMovable(false);
-  toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-  // The button Qt shows when the tools do not fit reads as nothing without a name of its own.
-  for (QToolButton* more : toolbar->findChildren<QToolButton*>()) more->setAccessibleName(shownText(texts::moreTools));
-  auto* spacer = new QWidget(toolbar);
-  spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-  toolbar->addWidget(spacer);
-  movedAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::undo), shownText(texts::recentlyMoved));
+  movedAction_ = new QAction(symbols::icon(symbols::Symbol::undo), shownText(texts::recentlyMoved), this);
   movedAction_->setToolTip(shownText(texts::recentlyMovedHelp));
   connect(movedAction_, &QAction::triggered, this, &MainWindow::showMovedSheet);
-  accessAction_ = toolbar->addAction(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessTool));
+  accessAction_ = new QAction(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessTool), this);
   accessAction_->setToolTip(shownText(texts::folderAccessToolHelp));
   connect(accessAction_, &QAction::triggered, this, &MainWindow::showAccessSheet);
+  placeToolButtons();
 
   auto* central = new QWidget(this);
   auto* centralLayout = new QHBoxLayout(central);
@@ -94,6 +88,39 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(paren
   setTab(1);
   updateCard();
   followPlan();
+}
+
+void MainWindow::placeToolButtons() {
+  const QList<QAction*> actions{movedAction_, accessAction_};
+  // A menu bar the desktop draws outside the window has no corner: there they get a toolbar.
+  if (menuBar()->isNativeMenuBar()) {
+    QToolBar* toolbar = addToolBar(shownText(texts::folderAccessTool));
+    toolbar->setObjectName(QStringLiteral("toolbar"));
+    toolbar->setMovable(false);
+    toolbar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    auto* spacer = new QWidget(toolbar);
+    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    toolbar->addWidget(spacer);
+    toolbar->addActions(actions);
+    return;
+  }
+  // In the menu bar's free corner: a toolbar row of its own would be taken from the list. Out
+  // of the detail column, so they still work while a review holds it.
+  auto* corner = new QWidget(menuBar());
+  corner->setObjectName(QStringLiteral("toolbar"));
+  auto* layout = new QHBoxLayout(corner);
+  layout->setContentsMargins(0, 0, 6, 0);
+  layout->setSpacing(2);
+  const int side = corner->style()->pixelMetric(QStyle::PM_SmallIconSize);
+  for (QAction* action : actions) {
+    auto* button = new QToolButton(corner);
+    button->setDefaultAction(action);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setAutoRaise(true);
+    button->setIconSize({side, side});
+    layout->addWidget(button);
+  }
+  menuBar()->setCornerWidget(corner, Qt::TopRightCorner);
 }
 
 MainWindow::~MainWindow() {

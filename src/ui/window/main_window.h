@@ -71,6 +71,7 @@ class MainWindow final : public QMainWindow {
 
  private:
   QWidget* buildDetail();
+  void placeToolButtons();
   void followPlan();
   void scheduleCardUpdate();
   void updateCard();
