@@ -3,8 +3,8 @@ folders, an X display (Xvfb), a session bus, an accessibility bus, and the progr
 read and driven through the accessibility bus (pyatspi) and X input (xdotool)."""
 
 import os
+import random
 import shutil
-import signal
 import subprocess
 import sys
 import tempfile
@@ -64,7 +64,6 @@ class Session:
             "TZ": "UTC",
             "LANG": "C.UTF-8",
             "LC_ALL": "C.UTF-8",
-            "NO_AT_BRIDGE": "0",
         })
         for key in ("XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"):
             os.makedirs(self.env[key], exist_ok=True)
@@ -77,15 +76,11 @@ class Session:
         launcher = "/usr/libexec/at-spi-bus-launcher"
         if not os.access(launcher, os.X_OK):
             raise Unavailable("at-spi-bus-launcher is not installed (at-spi2-core)")
-        read_end, write_end = os.pipe()
-        xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x900x24", "-nolisten", "tcp"],
-                                pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                                env=self.env)
-        os.close(write_end)
-        self.processes.append(xvfb)
-        with os.fdopen(read_end) as reader:
-            number = reader.readline().strip()
-        if not number:
+        for attempt in range(5):
+            number = self._start_xvfb()
+            if number:
+                break
+        else:
             raise Unavailable("Xvfb did not start")
         self.env["DISPLAY"] = ":" + number
         bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
@@ -108,15 +103,33 @@ class Session:
         except AssertionError as error:
             raise Unavailable(str(error))
 
-    def start_program(self, *arguments, ahead=True):
-        """The program, an hour ahead when `ahead` so the files made just now pass the rule for
-        recent changes; Qt's accessibility bridge on."""
+    def _start_xvfb(self):
+        # A number far from the ones xvfb-run -a and -displayfd hand out (they count up from
+        # 99 and 0), so that other sessions on the machine do not race this one for it.
+        number = str(random.randrange(300, 3000))
+        if os.path.exists(f"/tmp/.X{number}-lock"):
+            return None
+        xvfb = subprocess.Popen(["Xvfb", ":" + number, "-screen", "0", "1280x900x24", "-nolisten", "tcp",
+                                 # no reset when the last client leaves: a program starting then would find no display
+                                 "-noreset"],
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        try:
+            wait_for(lambda: xvfb.poll() is not None or subprocess.run(
+                ["xdotool", "getdisplaygeometry"], env=dict(self.env, DISPLAY=":" + number),
+                capture_output=True, timeout=20).returncode == 0, timeout=30, what="Xvfb")
+        except AssertionError:
+            pass
+        if xvfb.poll() is None:
+            self.processes.append(xvfb)
+            return number
+        xvfb.wait()
+        return None
+
+    def start_program(self, *arguments):
+        """The program with Qt's accessibility bridge on."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", QT_STYLE_OVERRIDE="Fusion")
         line = [self.program, *arguments]
-        if ahead:
-            line = ["/usr/bin/faketime", "-f", "+1h", *line]
-            env["FAKETIME_DONT_FAKE_MONOTONIC"] = "1"
         self.log = open(os.path.join(self.root, "program.log"), "w")
         process = subprocess.Popen(line, env=env, stdout=self.log, stderr=subprocess.STDOUT)
         self.processes.append(process)

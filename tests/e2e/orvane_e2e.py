@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+"""Drives the real orvane program as a person does, through the accessibility bus and X input,
+each scenario in a desktop session of its own, and checks the file system afterwards.
+    orvane_e2e.py ORVANE ORVANE_CLI SCENARIO
+Exits 77 (skipped) when the display or a bus cannot start, unless CI=true."""
+
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from session import Session, Unavailable, give_up, wait_for  # noqa: E402
+
+try:
+    import pyatspi  # noqa: E402
+except ImportError:
+    pyatspi = None
+
+MOVED_BANNER = ("Moved to Trash. Recovery is not guaranteed. Reported sizes are estimates, "
+                "not measured disk-space savings.")
+FINDINGS = "Build output & dependencies"  # the list of findings
+EXPLORED = "Explore a folder"  # the list of entries
+ACKNOWLEDGEMENT = ("I reviewed these paths and understand that data loss is possible. "
+                   "I have a backup of anything I need.")
+
+
+# -- the tree each scenario makes -----------------------------------------------------------
+def write(path, content=b"x"):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as out:
+        out.write(content)
+
+
+def projects(home):
+    """Two projects with rebuildable output, and a file beside them that is no build output."""
+    write(f"{home}/Projects/web/package.json", b"{}")
+    write(f"{home}/Projects/web/node_modules/left-pad/index.js", b"x" * 40_000)
+    write(f"{home}/Projects/tool/Cargo.toml", b"[package]\n")
+    write(f"{home}/Projects/tool/target/debug/tool", b"x" * 90_000)
+    write(f"{home}/Projects/notes.txt", b"notes")
+
+
+class Run:
+    """One scenario's session, program and window, and what it checked."""
+
+    def __init__(self, program, cli):
+        self.cli = cli
+        self.session = Session(program)
+        self.home = self.session.home
+        self.checks = []
+
+    def start(self, grants=()):
+        from desktop import Desktop
+        for folder in grants:
+            self.orvane_cli("grants", "add", folder)
+        process = self.session.start_program()
+        self.window = Desktop(self.session, process)
+        self.window.find(pyatspi.ROLE_FRAME, "Orvane", timeout=60)
+        return self.window
+
+    def orvane_cli(self, *arguments):
+        run = subprocess.run([self.cli, *arguments], env=self.session.env,
+                             capture_output=True, text=True, timeout=60)
+        if run.returncode != 0:
+            raise AssertionError(f"orvane-cli {' '.join(arguments)} failed: {run.stderr}")
+        return run.stdout
+
+    def check(self, condition, what):
+        if not condition:
+            raise AssertionError("not so: " + what)
+        self.checks.append(what)
+
+    # -- on disk -----------------------------------------------------------------------------
+    def trash(self):
+        base = os.path.join(self.session.env["XDG_DATA_HOME"], "Trash")
+        files = sorted(os.listdir(os.path.join(base, "files"))) if os.path.isdir(os.path.join(base, "files")) else []
+        info = sorted(os.listdir(os.path.join(base, "info"))) if os.path.isdir(os.path.join(base, "info")) else []
+        return files, info
+
+    def log_records(self):
+        records = []
+        for log in glob.glob(os.path.join(self.session.env["XDG_DATA_HOME"], "orvane", "**", "*.log"), recursive=True):
+            with open(log, encoding="utf-8", errors="replace") as reader:
+                records += [line for line in reader.read().splitlines() if line.strip()]
+        return records
+
+    def grants(self):
+        return [grant["path"] for grant in json.loads(self.orvane_cli("--json", "grants"))["grants"]]
+
+
+# -- the scenarios ----------------------------------------------------------------------------
+def build_files(run, keyboard=False):
+    """Finds the build output of two projects made moments ago. Files changed in the last
+    fifteen minutes are never moved, so both findings are listed, read with their path, size
+    and verdict, and cannot be ticked; nothing can be reviewed and nothing moves."""
+    home = run.home
+    projects(home)
+    window = run.start(grants=[f"{home}/Projects"])
+    session = run.session
+    if keyboard:
+        window.focus_window()
+
+    def activate(name, role=pyatspi.ROLE_PUSH_BUTTON):
+        node = window.find(role, name)
+        wait_for(lambda: enabled(node), what=f"“{name}” to be enabled")
+        if keyboard:
+            window.tab_to(lambda focused: focused.getRole() == role and focused.name == name, f"“{name}”")
+            session.key("Return" if role == pyatspi.ROLE_PUSH_BUTTON else "space")
+        else:
+            window.press(node)
+
+    # Orvane looks in its locations as it starts; the scenario asks again, as a person would.
+    window.row(FINDINGS, "Rust build output Projects/tool/target", timeout=60)
+    activate("Scan again")
+    web = window.row(FINDINGS, "JavaScript libraries Projects/web/node_modules", timeout=60)
+    tool = window.row(FINDINGS, "Rust build output Projects/tool/target", timeout=60)
+    for row, path in ((web, "Projects/web/node_modules"), (tool, "Projects/tool/target")):
+        wait_for(lambda: "Measuring" not in row.description, timeout=60, what=f"the size of {path}")
+        run.check(row.description.startswith(f"{home}/{path} \u00b7 ") and " KB \u00b7 " in row.description,
+                  f"the finding reads its path, size and verdict: {row.description}")
+    run.check(len(window.rows(FINDINGS)) == 2, "two findings, nothing else")
+    if keyboard:
+        window.tab_to(lambda focused: focused.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST),
+                      "the findings")
+        session.key("Home")
+        first = wait_for(window.focus_key, what="a current row after Home")
+        session.key("space", "Down")
+        wait_for(lambda: window.focus_key() not in (None, first), what=f"Down to move on from {first}")
+        second = window.focus_key()
+        session.key("space")
+        run.check({first[1], second[1]} == {web.name, tool.name},
+                  f"Home and Down reach both rows: {first[1]}, {second[1]}")
+    else:
+        for row in (web, tool):
+            window.click(row, dx=16, dy=22)  # where the window paints the row's check box
+    # The clicks or keys have been handled once a later one has: the search field takes text.
+    search = window.find(pyatspi.ROLE_TEXT, "Search projects or paths")
+    if keyboard:
+        window.tab_to(lambda focused: focused.name == "Search projects or paths", "the search field", backwards=True)
+    else:
+        window.click(search)
+    session.type("tool")
+    wait_for(lambda: len(window.rows(FINDINGS)) == 1, what="the search to keep one finding")
+    run.check(not web.getState().contains(pyatspi.STATE_CHECKED) and not tool.getState().contains(pyatspi.STATE_CHECKED),
+              "findings changed minutes ago cannot be ticked")
+    run.check(not enabled(window.button("Review 0 selected\u2026")), "“Review 0 selected…” stays disabled")
+    files, info = run.trash()
+    run.check((files, info) == ([], []), "the Trash's files/ and info/ are empty")
+    run.check(os.path.isdir(f"{home}/Projects/web/node_modules") and os.path.isdir(f"{home}/Projects/tool/target"),
+              "both build folders are where they were")
+    run.check(run.log_records() == [], "the action log has no record")
+
+
+def enabled(node):
+    return node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def scenario_build_files(run):
+    build_files(run, keyboard=False)
+
+
+def scenario_build_files_keyboard(run):
+    build_files(run, keyboard=True)
+
+
+def choose_in_picker(run, folder):
+    """The folder picker: the path typed into its name field, then “Allow Access”."""
+    window = run.window
+    field = wait_for(lambda: next((node for node in window.all(pyatspi.ROLE_TEXT)
+                                   if node.getState().contains(pyatspi.STATE_EDITABLE) and
+                                   node.name not in ("Search projects or paths",)
+                                   and "folderPicker" not in node.name and showing(node)
+                                   and is_in_dialog(node)), None), what="the picker's name field")
+    field.queryEditableText().setTextContents(folder)
+    wait_for(lambda: field.queryText().getText(0, -1) == folder, what="the path in the field")
+    window.press(window.button("Allow Access"))
+
+
+def is_in_dialog(node):
+    while node is not None:
+        if node.getRole() == pyatspi.ROLE_DIALOG:
+            return True
+        node = node.parent
+    return False
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def scenario_first_run_card(run):
+    home = run.home
+    projects(home)
+    window = run.start()
+    window.press(window.button("Choose Folder\u2026"))
+    choose_in_picker(run, f"{home}/Projects")
+    window.gone(pyatspi.ROLE_PUSH_BUTTON, "Choose Folder\u2026", timeout=30)
+    run.check(True, "the card went away after “Allow Access”")
+    run.check(f"{home}/Projects" in run.grants(), f"the settings grant {home}/Projects")
+
+
+def scenario_explore_double_click(run):
+    home = run.home
+    write(f"{home}/Tree/a/b/c/deep.bin", b"x" * 5_000)
+    write(f"{home}/Tree/a/b/beside.txt", b"x")
+    write(f"{home}/Tree/a/inside.txt", b"x")
+    window = run.start(grants=[f"{home}/Tree"])
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, "Explore folders"))
+    window.press(window.button("Choose\u2026"))
+    choose_in_picker(run, f"{home}/Tree")
+    a = window.row(EXPLORED, "a", timeout=60)
+    window.click(a, repeat=2)
+    window.row(EXPLORED, "b", timeout=30)
+    # The folder measured: long after a second click's navigation would have shown its crumb.
+    wait_for(lambda: window.all(pyatspi.ROLE_PUSH_BUTTON, "a"), what="the crumb of “a”")
+    wait_for(lambda: [label for label in window.all(pyatspi.ROLE_LABEL) if label.name.endswith(" here")],
+             timeout=60, what="“{total} here” once “a” is measured")
+    names = [name for name, _, _ in window.rows(EXPLORED)]
+    run.check(sorted(names) == ["b", "inside.txt"], f"a double-click entered exactly one level: {names}")
+    run.check(not window.all(pyatspi.ROLE_PUSH_BUTTON, "b"), "no crumb for “b”")
+
+
+SCENARIOS = {
+    "first-run-card": scenario_first_run_card,
+    "build-files": scenario_build_files,
+    "build-files-keyboard": scenario_build_files_keyboard,
+    "explore-double-click": scenario_explore_double_click,
+}
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[3] not in SCENARIOS:
+        print("usage: orvane_e2e.py ORVANE ORVANE_CLI " + "|".join(SCENARIOS), file=sys.stderr)
+        return 2
+    if pyatspi is None:
+        give_up("python3-pyatspi is not installed (scripts/setup-deps installs it)")
+    run = Run(sys.argv[1], sys.argv[2])
+    started = time.monotonic()
+    try:
+        try:
+            run.session.start_display_and_buses()
+        except Unavailable as error:
+            give_up(str(error))
+        SCENARIOS[sys.argv[3]](run)
+    except AssertionError as error:
+        print(f"FAILED {sys.argv[3]}: {error}", file=sys.stderr)
+        for done in run.checks:
+            print("  checked: " + done, file=sys.stderr)
+        if hasattr(run, "window"):
+            try:
+                print("the window:\n" + run.window.outline(), file=sys.stderr)
+            except Exception as outline_error:
+                print(f"the window could not be read: {outline_error!r}", file=sys.stderr)
+        if hasattr(run.session, "log"):
+            print("program output:\n" + run.session.program_output()[-3000:], file=sys.stderr)
+        return 1
+    finally:
+        run.session.close()
+    print(f"{sys.argv[3]}: passed in {time.monotonic() - started:.1f} s")
+    for done in run.checks:
+        print("  checked: " + done)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
