@@ -3,6 +3,7 @@
 //   screenshot_gallery DIR [STATE]...
 // Dialogs are drawn over their window as the user sees them.
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDragEnterEvent>
@@ -351,6 +352,16 @@ const State kStates[] = {
        scanned(w);
        w.builds->setSelected({w.builds->findings()[1].id, w.builds->findings()[2].id});
        w.window->buildFiles()->issuesToggle()->click();
+     }},
+    {"build-files-keyboard-focus",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       w.start();
+       scanned(w);
+       auto* list = w.window->findChild<QAbstractItemView*>(QStringLiteral("findings"));
+       w.window->activateWindow();
+       list->setFocus(Qt::TabFocusReason);
+       list->setCurrentIndex(list->model()->index(1, 0));
      }},
     {"build-files-filter-no-match",
      [](World& w) {

@@ -134,8 +134,7 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const Fonts fonts = fontsFor(view_->font());
-  if (option.state & QStyle::State_HasFocus)
-    painter->fillRect(row, style::withAlpha(style::accent(palette), 0.08));
+  if (option.state & QStyle::State_HasFocus) paintRowFocus(*painter, row, palette);
 
   QStyleOptionButton box;
   box.rect = checkRect(row);

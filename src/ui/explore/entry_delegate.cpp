@@ -86,7 +86,7 @@ void EntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const QFont base = view_->font();
-  if (option.state & QStyle::State_HasFocus) painter->fillRect(row, style::withAlpha(style::accent(palette), 0.08));
+  if (option.state & QStyle::State_HasFocus) paintRowFocus(*painter, row, palette);
 
   const QRect icon(row.left() + kPadX, row.top() + (row.height() - kIcon) / 2, kIcon, kIcon);
   iconFor(*entry).paint(painter, icon);

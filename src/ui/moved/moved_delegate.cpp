@@ -9,6 +9,7 @@
 #include "ui/look/style.h"
 #include "ui/look/ui_texts.h"
 #include "ui/moved/moved_model.h"
+#include "ui/widgets/row_paint.h"
 
 namespace orvane {
 namespace {
@@ -47,7 +48,7 @@ void MovedDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const bool enabled = option.state & QStyle::State_Enabled;
-  if (option.state & QStyle::State_HasFocus) painter->fillRect(row, style::withAlpha(style::accent(palette), 0.10));
+  if (option.state & QStyle::State_HasFocus) paintRowFocus(*painter, row, palette);
 
   const QRect button = buttonRect(row);
   const int left = row.left() + kMargin;

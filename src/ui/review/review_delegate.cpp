@@ -14,6 +14,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/review/review_model.h"
+#include "ui/widgets/row_paint.h"
 
 namespace orvane {
 namespace {
@@ -104,9 +105,7 @@ void ReviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const auto kind = kindOf(index);
-  if (option.state & QStyle::State_HasFocus && kind == ReviewModel::Kind::item) {
-    painter->fillRect(row, style::withAlpha(style::accent(palette), 0.10));
-  }
+  if (option.state & QStyle::State_HasFocus && kind == ReviewModel::Kind::item) paintRowFocus(*painter, row, palette);
   if (kind == ReviewModel::Kind::item) {
     QStyleOptionButton box;
     box.rect = checkRect(row);

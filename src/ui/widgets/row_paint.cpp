@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
+#include <QPen>
 
 #include "ui/look/style.h"
 
@@ -47,6 +49,16 @@ void paintLine(QPainter& painter, const QRect& rect, const QFont& font, const QC
   painter.setFont(font);
   painter.setPen(colour);
   painter.drawText(rect, align, QFontMetrics(font).elidedText(text, elide, rect.width()));
+}
+
+void paintRowFocus(QPainter& painter, const QRect& row, const QPalette& palette) {
+  painter.save();
+  painter.fillRect(row, style::withAlpha(style::accent(palette), 0.10));
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(style::accent(palette), 2));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRoundedRect(QRectF(row).adjusted(1.5, 1.5, -1.5, -1.5), 4, 4);
+  painter.restore();
 }
 
 }  // namespace orvane

@@ -11,6 +11,7 @@
 
 class QPainter;
 class QFont;
+class QPalette;
 class QString;
 
 namespace orvane {
@@ -23,6 +24,9 @@ int sizeBarWidth(int trackWidth, std::int64_t size, std::int64_t largest);
 // verdict's colour. Thin and in the column, it never reads as a selection of the row.
 void paintSizeBar(QPainter& painter, const QRect& column, int textHeight, Verdict verdict, std::int64_t size,
                   std::int64_t largest);
+// The keyboard's place in a list: a tint and a 2-pixel accent outline inside the row, plain
+// enough to find at a glance in the light and the dark palette.
+void paintRowFocus(QPainter& painter, const QRect& row, const QPalette& palette);
 void paintLine(QPainter& painter, const QRect& rect, const QFont& font, const QColor& colour, const QString& text,
                Qt::TextElideMode elide, int align = Qt::AlignLeft | Qt::AlignVCenter);
 
