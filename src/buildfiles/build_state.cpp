@@ -101,6 +101,11 @@ void BuildState::refreshLocations() {
 
 void BuildState::setSelected(std::set<Uuid> selected) { publish(this, selected_, std::move(selected), &BuildState::selectedChanged); }
 
+std::optional<WallTime> BuildState::projectModified(const std::string& url) const {
+  const auto age = projectModified_.find(url);
+  return age == projectModified_.end() ? std::nullopt : std::optional(age->second);
+}
+
 std::int64_t BuildState::selectedBytes() const {
   std::int64_t total = 0;
   for (const auto& finding : findings_)
@@ -113,6 +118,7 @@ void BuildState::scan() {
   task_.reset();
   scanID_ = Uuid::random();
   measuredPublication_.cancel();
+  projectModified_.clear();
   setFindings({});
   setSelected({});
   publish(this, result_, std::nullopt, &BuildState::resultChanged);
@@ -159,6 +165,7 @@ void BuildState::runScan(const Uuid& id, const Work& work, const std::vector<std
                          std::vector<std::string> issues) {
   const std::stop_token stop = work->get_token();
   std::vector<Finding> all;
+  auto ages = std::make_shared<std::map<std::string, WallTime>>();
   for (const auto& location : available) {
     if (stop.stop_requested()) return;
     forScan(id, [this, status = shownText(sentences::lookingIn(lastComponent(location)))] { setStatus(status); });
@@ -173,15 +180,18 @@ void BuildState::runScan(const Uuid& id, const Work& work, const std::vector<std
         services_.clock, stop);
     std::move(result.findings.begin(), result.findings.end(), std::back_inserter(all));
     std::move(result.issues.begin(), result.issues.end(), std::back_inserter(issues));
+    ages->merge(result.projectModified);
   }
   if (stop.stop_requested()) return;
   auto merged = std::make_shared<std::vector<Finding>>(mergeFindings(std::move(all)));
   auto allIssues = std::make_shared<std::vector<std::string>>(std::move(issues));
-  forScan(id, [this, id, work, merged, allIssues] { measureFindings(id, work, std::move(*merged), std::move(*allIssues)); });
+  forScan(id, [this, id, work, merged, allIssues, ages] {
+    measureFindings(id, work, std::move(*merged), std::move(*allIssues), std::move(*ages));
+  });
 }
 
 void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged,
-                                 std::vector<std::string> issues) {
+                                 std::vector<std::string> issues, std::map<std::string, WallTime> ages) {
   const std::size_t count = merged.size();
   // Findings that passed their inspection were measured by it; the rest are walked.
   std::vector<std::function<std::pair<Uuid, std::int64_t>()>> jobs;
@@ -190,6 +200,7 @@ void BuildState::measureFindings(const Uuid& id, const Work& work, std::vector<F
       jobs.push_back([id = finding.id, url = finding.url, stop = work->get_token()] {
         return std::pair(id, allocatedSize(url, stop));
       });
+  projectModified_ = std::move(ages);
   setFindings(std::move(merged));
   publish(this, scanIssues_, std::move(issues), &BuildState::scanIssuesChanged);
   setStatus(shownText(sentences::measuringItems(count)));

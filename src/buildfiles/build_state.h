@@ -72,6 +72,9 @@ class BuildState final : public QObject {
   bool working() const { return working_; }
   const std::vector<std::string>& scanIssues() const { return scanIssues_; }
   const std::optional<WallTime>& lastScan() const { return lastScan_; }
+  // When the finding's project was last changed, as the scan dated it; none when unknown.
+  std::optional<WallTime> projectModified(const std::string& url) const;
+  const Clock& clock() const { return services_.clock; }
 
   void scan();
   void saveLocations();
@@ -104,7 +107,8 @@ class BuildState final : public QObject {
   void checkAndScan(const Uuid& id, const Work& work, const std::vector<std::string>& locations);
   void runScan(const Uuid& id, const Work& work, const std::vector<std::string>& available,
                std::vector<std::string> issues);
-  void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues);
+  void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues,
+                       std::map<std::string, WallTime> ages);
   void finishScan(const Uuid& id);
   void publishMeasured();
   void applyCleanupResult(const TrashResult& result);
@@ -122,6 +126,7 @@ class BuildState final : public QObject {
   BoundedReads<bool> folderChecks_;
   std::vector<Finding> findings_;
   std::map<Uuid, std::size_t> findingIndex_;  // id → position in findings_
+  std::map<std::string, WallTime> projectModified_;  // finding path → its project's last change
   std::size_t measured_ = 0, measuring_ = 0;   // sizes arrived and expected in this scan
   CoalescedPublication measuredPublication_;
   std::set<Uuid> selected_;

@@ -2,12 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 
 namespace orvane {
 
 bool isVersionControlFolder(std::string_view name) {
   constexpr std::array<std::string_view, 8> kNames{".git", ".hg", ".svn", ".bzr", "_darcs", ".jj", ".pijul", "CVS"};
   return std::find(kNames.begin(), kNames.end(), name) != kNames.end();
+}
+
+bool projectUnchangedFor(std::optional<WallTime> modified, int days, WallTime now) {
+  return modified && *modified < now - std::chrono::hours(24) * days;
 }
 
 ProjectAges::ProjectAges(std::map<std::string, WallTime>& ages, std::string root) : ages_(ages) {

@@ -48,6 +48,10 @@ class ProjectAges {
   std::vector<Folder> open_;
 };
 
+// Whether a project last changed at `modified` has not changed for `days` days before `now`;
+// an unknown age never qualifies.
+bool projectUnchangedFor(std::optional<WallTime> modified, int days, WallTime now);
+
 // Version-control folders, whose times say nothing of work on the project (a fetch changes them).
 bool isVersionControlFolder(std::string_view name);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <set>
 
+#include "buildfiles/project_ages.h"
 #include "cli/build_search.h"
 #include "explore/folder_listing.h"
 #include "quickclean/category_listing.h"
@@ -27,7 +28,7 @@ std::optional<int> dayCount(std::string_view text) {
 bool projectOlderThan(const Finding& finding, const ScanResult& scan, std::optional<int> days, WallTime now) {
   if (!days) return true;
   const auto age = scan.projectModified.find(finding.url);
-  return age != scan.projectModified.end() && age->second < now - std::chrono::hours(24) * *days;
+  return projectUnchangedFor(age != scan.projectModified.end() ? std::optional(age->second) : std::nullopt, *days, now);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -36,6 +38,7 @@
 #include "platform/freedesktop_trash.h"
 #include "quickclean/target_catalogue.h"
 #include "services/app_state.h"
+#include "services/ignored_items.h"
 #include "support/build_fixtures.h"
 #include "support/fake_login_item.h"
 #include "support/fake_picker.h"
@@ -272,7 +275,15 @@ void answerPutBack(World& world) {
   world.settle();
 }
 
-// Projects whose build output shows every verdict a scan gives, and a location that is gone.
+// Dates a file `days` before the moment the pictures show.
+void dateBack(World& world, const std::string& relative, int days) {
+  const auto seconds = std::chrono::system_clock::to_time_t(kDrawnAt - std::chrono::hours(24) * days);
+  const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+  ::utimensat(AT_FDCWD, world.tree.path(relative).c_str(), times, 0);
+}
+
+// Projects whose build output shows every verdict a scan gives, each last changed at its own
+// time, and a location that is gone.
 void projectsOfEveryVerdict(World& world) {
   test::javaScriptProject(world.tree, "Projects/site", 2'600'000);
   world.tree.file("Projects/engine/CMakeLists.txt", "");
@@ -281,6 +292,10 @@ void projectsOfEveryVerdict(World& world) {
   world.tree.file("Projects/tool/target/debug/tool", std::string(1'200'000, 'x'));
   test::javaScriptProject(world.tree, "Projects/vendored", 3'100'000);
   world.tree.file("Projects/vendored/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
+  dateBack(world, "Projects/site/package.json", 3);
+  dateBack(world, "Projects/engine/CMakeLists.txt", 45);
+  dateBack(world, "Projects/tool/Cargo.toml", 200);
+  dateBack(world, "Projects/vendored/package.json", 400);
   world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
 }
 
@@ -370,6 +385,24 @@ const State kStates[] = {
        scanned(w);
        w.window->buildFiles()->searchField()->setText(QStringLiteral("flutter"));
        w.window->buildFiles()->filterButton(1)->click();
+     }},
+    {"build-files-by-last-change-ignored",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       IgnoredItems(w.settings).add(IgnoredKind::finding, {w.tree.path("Projects/engine/build")});
+       w.start();
+       scanned(w);
+       BuildFilesView* view = w.window->buildFiles();
+       view->orderBox()->setCurrentIndex(1);
+       view->unchangedButton()->menu()->actions()[1]->trigger();  // 90 days
+     }},
+    {"build-files-ignored-shown",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       IgnoredItems(w.settings).add(IgnoredKind::finding, {w.tree.path("Projects/engine/build")});
+       w.start();
+       scanned(w);
+       w.window->buildFiles()->showIgnoredButton()->click();
      }},
     {"explore-start",
      [](World& w) {
@@ -527,6 +560,14 @@ const State kStates[] = {
      [](World& w) {
        w.access.add(w.tree.folder("Projects"));
        w.loginItem.status = true;
+       w.start();
+       w.window->showAccessSheet();
+     }},
+    {"access-sheet-not-suggested",
+     [](World& w) {
+       w.access.add(w.tree.folder("Projects"));
+       IgnoredItems(w.settings).add(IgnoredKind::finding, {w.tree.path("Projects/engine/build")});
+       IgnoredItems(w.settings).add(IgnoredKind::category, {"thumbnails"});
        w.start();
        w.window->showAccessSheet();
      }},

@@ -13,6 +13,8 @@
 #include "core/locations.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/ignore_list.h"
+#include "quickclean/target_catalogue.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
@@ -20,12 +22,43 @@
 
 namespace orvane {
 
-AccessSheet::AccessSheet(AppState& state, Access& access, QWidget* parent)
-    : QDialog(parent), state_(state), access_(access) {
+namespace {
+
+// A row of the sheet's lists: the symbol, the elided text, and a Remove button.
+QPushButton* addRemovableRow(QVBoxLayout& list, symbols::Symbol symbol, const QString& text, QWidget* parent) {
+  auto* row = new QWidget(parent);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* icon = new QLabel(row);
+  icon->setPixmap(symbols::icon(symbol).pixmap(20, 20));
+  auto* label = new ElidedLabel(row);
+  label->setFullText(text);
+  auto* remove = new QPushButton(shownText(texts::remove), row);
+  remove->setAutoDefault(false);
+  remove->setAccessibleDescription(text);
+  layout->addWidget(icon);
+  layout->addWidget(label, 1);
+  layout->addWidget(remove);
+  list.insertWidget(list.count() - 1, row);
+  return remove;
+}
+
+// Old rows go later: a Remove button may be inside its own click.
+void dropRows(std::vector<std::pair<std::string, QPushButton*>>& rows) {
+  for (auto& [value, button] : rows) {
+    button->parentWidget()->hide();
+    button->parentWidget()->deleteLater();
+  }
+  rows.clear();
+}
+
+}  // namespace
+
+AccessSheet::AccessSheet(AppState& state, Access& access, IgnoreList& ignores, QWidget* parent)
+    : QDialog(parent), state_(state), access_(access), ignores_(ignores) {
   setObjectName(QStringLiteral("accessSheet"));
   setWindowModality(Qt::WindowModal);
   setWindowTitle(shownText(texts::accessSheetTitle));
-  setFixedSize(560, 460);
 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(20, 20, 20, 20);
@@ -57,6 +90,30 @@ AccessSheet::AccessSheet(AppState& state, Access& access, QWidget* parent)
   adds->addWidget(add_);
   adds->addStretch(1);
   column->addLayout(adds);
+
+  ignoredSection_ = new QWidget(this);
+  auto* ignoredColumn = new QVBoxLayout(ignoredSection_);
+  ignoredColumn->setContentsMargins(0, 0, 0, 0);
+  ignoredColumn->setSpacing(6);
+  ignoredColumn->addWidget(makeLine(QFrame::HLine, ignoredSection_));
+  QLabel* ignoredTitle = makeLabel(texts::notSuggested, style::Font::headline, ignoredSection_);
+  ignoredColumn->addWidget(ignoredTitle);
+  QLabel* ignoredText = makeLabel(texts::notSuggestedText, style::Font::callout, ignoredSection_, Tone::secondary);
+  ignoredText->setWordWrap(true);
+  ignoredColumn->addWidget(ignoredText);
+  auto* ignoredScroll = new QScrollArea(ignoredSection_);
+  ignoredScroll->setWidgetResizable(true);
+  ignoredScroll->setMinimumHeight(100);
+  auto* ignoredWidget = new QWidget(ignoredScroll);
+  ignoredWidget->setBackgroundRole(QPalette::Base);
+  ignoredWidget->setAutoFillBackground(true);
+  ignoredList_ = new QVBoxLayout(ignoredWidget);
+  ignoredList_->setContentsMargins(10, 8, 10, 8);
+  ignoredList_->setSpacing(6);
+  ignoredList_->addStretch(1);
+  ignoredScroll->setWidget(ignoredWidget);
+  ignoredColumn->addWidget(ignoredScroll, 1);
+  column->addWidget(ignoredSection_, 1);
   column->addWidget(makeLine(QFrame::HLine, this));
   login_ = new QCheckBox(shownText(texts::openAtLoginSwitch), this);
   column->addWidget(login_);
@@ -78,35 +135,40 @@ AccessSheet::AccessSheet(AppState& state, Access& access, QWidget* parent)
   });
   connect(&state_, &AppState::loginOnChanged, this, [this] { login_->setChecked(state_.loginOn()); });
   connect(&access_, &Access::rootsChanged, this, &AccessSheet::rebuildRows);
+  connect(&ignores_, &IgnoreList::changed, this, &AccessSheet::rebuildIgnored);
   login_->setChecked(state_.loginOn());
   rebuildRows();
+  rebuildIgnored();
+}
+
+void AccessSheet::rebuildIgnored() {
+  dropRows(ignoredRows_);
+  QWidget* listWidget = ignoredList_->parentWidget();
+  for (const std::string& path : ignores_.findings()) {
+    QPushButton* remove = addRemovableRow(*ignoredList_, symbols::Symbol::folder, displayedPath(path), listWidget);
+    connect(remove, &QPushButton::clicked, this, [this, path] { ignores_.takeBack(IgnoredKind::finding, path); });
+    ignoredRows_.emplace_back(path, remove);
+  }
+  for (const std::string& id : ignores_.categories()) {
+    const Target* target = TargetCatalogue::find(id);
+    QPushButton* remove =
+        addRemovableRow(*ignoredList_, symbols::Symbol::package, shownText(target ? target->title : id), listWidget);
+    connect(remove, &QPushButton::clicked, this, [this, id] { ignores_.takeBack(IgnoredKind::category, id); });
+    ignoredRows_.emplace_back(id, remove);
+  }
+  // The section only while something is ignored; the sheet grows to hold it.
+  const bool any = !ignoredRows_.empty();
+  ignoredSection_->setVisible(any);
+  setFixedSize(560, any ? 640 : 460);
 }
 
 void AccessSheet::rebuildRows() {
-  // A Remove button may be inside its own click, so old rows go later.
-  for (auto& [path, button] : rows_) {
-    button->parentWidget()->hide();
-    button->parentWidget()->deleteLater();
-  }
-  rows_.clear();
+  dropRows(rows_);
   QWidget* listWidget = empty_->parentWidget();
   for (const std::string& root : access_.roots()) {
-    auto* row = new QWidget(listWidget);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel(row);
-    icon->setPixmap(symbols::icon(symbols::Symbol::folder).pixmap(20, 20));
-    auto* path = new ElidedLabel(row);
-    path->setFullText(displayedPath(root));
-    auto* remove = new QPushButton(shownText(texts::remove), row);
-    remove->setAutoDefault(false);
-    remove->setAccessibleDescription(displayedPath(root));
-    layout->addWidget(icon);
-    layout->addWidget(path, 1);
-    layout->addWidget(remove);
+    QPushButton* remove = addRemovableRow(*list_, symbols::Symbol::folder, displayedPath(root), listWidget);
     // The grant this row was made for, whatever the list looks like when it is clicked.
     connect(remove, &QPushButton::clicked, this, [this, root] { access_.remove(root); });
-    list_->insertWidget(list_->count() - 1, row);
     rows_.emplace_back(root, remove);
   }
   // Keyboard order follows the screen: the rows, then the buttons below them.

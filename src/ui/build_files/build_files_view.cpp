@@ -1,6 +1,7 @@
 #include "ui/build_files/build_files_view.h"
 
 #include <QButtonGroup>
+#include <QComboBox>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "platform/workspace.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/ignore_list.h"
 #include "ui/build_files/finding_delegate.h"
 #include "ui/build_files/findings_model.h"
 #include "ui/build_files/location_chip.h"
@@ -39,12 +41,13 @@ bool reviewButtonEnabled(bool scanning, bool working, std::size_t selected, std:
   return !scanning && !working && selected > 0 && selectedBytes >= 1;
 }
 
-BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpty, QWidget* parent)
-    : QWidget(parent), models_(models), onEmpty_(std::move(onEmpty)) {
+BuildFilesView::BuildFilesView(WindowModels models, IgnoreList& ignores, std::function<void()> onEmpty, QWidget* parent)
+    : QWidget(parent), models_(models), ignores_(ignores), onEmpty_(std::move(onEmpty)) {
   setObjectName(QStringLiteral("buildFilesView"));
   setAcceptDrops(true);
   model_ = new FindingsModel(models_.builds, this);
   filter_ = new FindingsFilter(*model_, this);
+  filter_->setIgnored(ignores_.findings());
   probe_ = new LocationProbe(models_.volumes, this);
 
   auto* column = new QVBoxLayout(this);
@@ -84,12 +87,14 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   list_->setItemDelegate(delegate_);
   list_->setHitTest([this](const QRect& row, QPoint at, const QModelIndex&) { return int(delegate_->partAt(row, at)); });
   listColumn->addWidget(list_, 1);
+  listColumn->addWidget(buildIgnoredLine(listPage));
   content_->addWidget(listPage);
   column->addWidget(content_, 1);
   column->addWidget(makeLine(QFrame::HLine, this));
   column->addWidget(buildBottomBar());
 
   connect(list_, &RowListView::rowClicked, this, &BuildFilesView::rowClicked);
+  connect(list_, &RowListView::rowMenu, this, &BuildFilesView::showMenu);
   connect(list_, &RowListView::rowKey, this, [this](const QByteArray& id, int key) {
     if (key == Qt::Key_Space || key == Qt::Key_Select) toggle(id);
   });
@@ -98,7 +103,18 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   connect(&builds, &BuildState::locationsChanged, this, &BuildFilesView::updateContent);
   connect(&builds, &BuildState::findingsChanged, this, &BuildFilesView::updateContent);
   connect(&builds, &BuildState::findingsChanged, this, &BuildFilesView::updateBottom);
-  connect(&builds, &BuildState::selectedChanged, this, &BuildFilesView::updateBottom);
+  connect(&builds, &BuildState::findingsChanged, this, &BuildFilesView::updateIgnored);
+  connect(&ignores_, &IgnoreList::changed, this, [this] {
+    filter_->setIgnored(ignores_.findings());
+    // An ignored finding is never selected.
+    auto selected = models_.builds.selected();
+    std::erase_if(selected, [this](const Uuid& id) {
+      const Finding* finding = model_->finding(idBytes(id));
+      return finding && filter_->isIgnored(*finding);
+    });
+    models_.builds.setSelected(std::move(selected));
+    updateIgnored();
+  });  connect(&builds, &BuildState::selectedChanged, this, &BuildFilesView::updateBottom);
   connect(&builds, &BuildState::scanningChanged, this, &BuildFilesView::updateBottom);
   connect(&builds, &BuildState::workingChanged, this, &BuildFilesView::updateBottom);
   connect(&builds, &BuildState::statusChanged, this, [this] { status_->setText(models_.builds.status()); });
@@ -119,6 +135,7 @@ BuildFilesView::BuildFilesView(WindowModels models, std::function<void()> onEmpt
   updateContent();
   updateBottom();
   updateResult();
+  updateIgnored();
 }
 
 BuildFilesView::~BuildFilesView() = default;
@@ -213,10 +230,37 @@ QWidget* BuildFilesView::buildSearch() {
       "QPushButton { border: 1px solid palette(mid); padding: 3px 8px; background: palette(button); }"
       "QPushButton:checked { background: palette(highlight); color: palette(highlighted-text); }"));
   row->addWidget(picker);
+  row->addWidget(makeLabel(texts::order, style::Font::body, box));
+  order_ = new QComboBox(box);
+  for (std::string_view word : texts::orderWords) order_->addItem(shownText(word));
+  row->addWidget(order_);
+  connect(order_, &QComboBox::currentIndexChanged, this,
+          [this](int order) { filter_->setOrder(static_cast<FindingOrder>(order)); });
   connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) { filter_->setSearch(text); });
   connect(segments_, &QButtonGroup::idClicked, this,
           [this](int segment) { filter_->setFilter(static_cast<FindingFilter>(segment)); });
   return box;
+}
+
+QWidget* BuildFilesView::buildIgnoredLine(QWidget* page) {
+  // Under the list, only while findings are ignored: the bars above have no room to spare.
+  ignoredLine_ = new QWidget(page);
+  auto* row = new QHBoxLayout(ignoredLine_);
+  row->setContentsMargins(16, 2, 16, 2);
+  row->addStretch(1);
+  ignored_ = makeLabel(QString(), style::Font::caption, ignoredLine_, Tone::secondary);
+  showIgnored_ = new QPushButton(shownText(texts::showIgnored), ignoredLine_);
+  showIgnored_->setCheckable(true);
+  showIgnored_->setAutoDefault(false);
+  showIgnored_->setFlat(true);
+  showIgnored_->setFont(style::font(style::Font::caption, font()));
+  row->addWidget(ignored_);
+  row->addWidget(showIgnored_);
+  connect(showIgnored_, &QPushButton::toggled, this, [this](bool show) {
+    filter_->setShowIgnored(show);
+    showIgnored_->setText(shownText(show ? texts::hideIgnored : texts::showIgnored));
+  });
+  return ignoredLine_;
 }
 
 QPushButton* BuildFilesView::filterButton(int segment) const {
@@ -274,7 +318,14 @@ QWidget* BuildFilesView::buildBottomBar() {
   selectVisible_ = new QPushButton(shownText(texts::selectVisibleReviewable), buttons_);
   selectNone_ = new QPushButton(shownText(texts::selectNone), buttons_);
   scanAgain_ = new QPushButton(shownText(texts::scanAgain), buttons_);
-  for (QPushButton* button : {selectVisible_, selectNone_, scanAgain_}) {
+  unchanged_ = new QPushButton(shownText(texts::selectUnchangedFor), buttons_);
+  auto* days = new QMenu(unchanged_);
+  for (int count : texts::unchangedDays)
+    days->addAction(shownText(texts::dayCount(count)), this, [this, count] {
+      models_.builds.setSelected(filter_->visibleUnchangedFor(count, models_.builds.clock().now()));
+    });
+  unchanged_->setMenu(days);
+  for (QPushButton* button : {selectVisible_, unchanged_, selectNone_, scanAgain_}) {
     button->setAutoDefault(false);
     buttonRow->addWidget(button);
   }
@@ -300,10 +351,25 @@ void BuildFilesView::rowClicked(const QByteArray& id, int part) {
 
 void BuildFilesView::toggle(const QByteArray& id) {
   const Finding* finding = model_->finding(id);
-  if (!finding || !finding->selectable) return;
+  if (!finding || !finding->selectable || filter_->isIgnored(*finding)) return;
   auto selected = models_.builds.selected();
   if (!selected.erase(finding->id)) selected.insert(finding->id);
   models_.builds.setSelected(std::move(selected));
+}
+
+void BuildFilesView::showMenu(const QByteArray& id, const QPoint& globalPos) {
+  const Finding* finding = model_->finding(id);
+  if (!finding) return;
+  delete menu_;
+  menu_ = new QMenu(this);
+  menu_->setAttribute(Qt::WA_DeleteOnClose);
+  const std::string url = finding->url;
+  menu_->addAction(shownText(texts::showInFileManager), this, [this, url] { models_.workspace.revealInFileViewer(url); });
+  if (filter_->isIgnored(*finding))
+    menu_->addAction(shownText(texts::suggestAgain), this, [this, url] { ignores_.takeBack(IgnoredKind::finding, url); });
+  else
+    menu_->addAction(shownText(texts::dontSuggestAgain), this, [this, url] { ignores_.ignore(IgnoredKind::finding, url); });
+  menu_->popup(globalPos);
 }
 
 std::vector<QByteArray> BuildFilesView::visibleIds() const {
@@ -389,6 +455,13 @@ void BuildFilesView::updateBottom() {
   review_->setEnabled(
       reviewButtonEnabled(builds.scanning(), builds.working(), builds.selected().size(), builds.selectedBytes()));
   find_->setEnabled(!builds.locations().empty());
+}
+
+void BuildFilesView::updateIgnored() {
+  const std::size_t count = filter_->ignoredCount();
+  ignored_->setText(shownText(texts::ignoredCount(count)));
+  ignored_->setVisible(count > 0);
+  ignoredLine_->setVisible(count > 0);
 }
 
 void BuildFilesView::updateResult() {

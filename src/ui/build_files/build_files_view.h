@@ -4,6 +4,8 @@
 // over the findings, and the bar that selects and starts the review. Everything it changes
 // goes through the build state.
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "ui/window/window_models.h"
 
 class QButtonGroup;
+class QComboBox;
 class QHBoxLayout;
 class QLabel;
 class QLineEdit;
@@ -28,6 +31,7 @@ namespace orvane {
 class FindingDelegate;
 class FindingsFilter;
 class FindingsModel;
+class IgnoreList;
 class LocationChip;
 class LocationProbe;
 class ResultBanner;
@@ -42,7 +46,7 @@ class BuildFilesView final : public QWidget {
   Q_OBJECT
 
  public:
-  BuildFilesView(WindowModels models, std::function<void()> onEmpty, QWidget* parent = nullptr);
+  BuildFilesView(WindowModels models, IgnoreList& ignores, std::function<void()> onEmpty, QWidget* parent = nullptr);
   ~BuildFilesView() override;
 
   const std::vector<LocationChip*>& chips() const { return chips_; }
@@ -53,6 +57,13 @@ class BuildFilesView final : public QWidget {
   QPlainTextEdit* issuesList() const { return issuesDisclosure_.lines; }
   QLineEdit* searchField() const { return search_; }
   QPushButton* filterButton(int segment) const;
+  QComboBox* orderBox() const { return order_; }
+  QPushButton* unchangedButton() const { return unchanged_; }
+  QLabel* ignoredLabel() const { return ignored_; }
+  QPushButton* showIgnoredButton() const { return showIgnored_; }
+  // The menu of the finding last asked for one (open while it shows).
+  QMenu* menu() const { return menu_; }
+  void showMenu(const QByteArray& id, const QPoint& globalPos);
   QLabel* emptyTitle() const { return emptyTitle_; }
   QPushButton* findButton() const { return find_; }
   bool showsEmptyState() const;
@@ -85,6 +96,7 @@ class BuildFilesView final : public QWidget {
   QWidget* buildSearch();
   QWidget* buildEmptyState();
   QWidget* buildBottomBar();
+  QWidget* buildIgnoredLine(QWidget* page);
   void rowClicked(const QByteArray& id, int part);
   void toggle(const QByteArray& id);
   void setDropHover(bool hover);
@@ -94,8 +106,10 @@ class BuildFilesView final : public QWidget {
   void updateContent();
   void updateBottom();
   void updateResult();
+  void updateIgnored();
 
   WindowModels models_;
+  IgnoreList& ignores_;
   std::function<void()> onEmpty_;
   bool dropHover_ = false;
   FindingsModel* model_;
@@ -114,6 +128,12 @@ class BuildFilesView final : public QWidget {
   Disclosure issuesDisclosure_{};
   QLineEdit* search_ = nullptr;
   QButtonGroup* segments_ = nullptr;
+  QComboBox* order_ = nullptr;
+  QPointer<QMenu> menu_;
+  QWidget* ignoredLine_ = nullptr;
+  QLabel* ignored_ = nullptr;
+  QPushButton* showIgnored_ = nullptr;
+  QPushButton* unchanged_ = nullptr;
   QStackedWidget* content_ = nullptr;
   QLabel* emptyTitle_ = nullptr;
   QPushButton* find_ = nullptr;

@@ -131,6 +131,9 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const Finding* finding = findingOf(model_, index);
   if (!finding) return;
   painter->save();
+  // An ignored finding, shown on request, is drawn faded.
+  if (const auto* filter = qobject_cast<const FindingsFilter*>(index.model()); filter && filter->isIgnored(*finding))
+    painter->setOpacity(0.5);
   const QRect row = option.rect;
   const QPalette& palette = option.palette;
   const Fonts fonts = fontsFor(view_->font());
@@ -166,7 +169,15 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const QRect place(left + kindWidth + 6, top, width - kindWidth - 6, h1);
   if (place.width() > 10)
     paintLine(*painter, place, fonts.place, style::secondary(palette), findingPlace(*finding), Qt::ElideMiddle);
-  paintLine(*painter, QRect(left, top + h1 + kLineGap, width, h2), fonts.path, style::secondary(palette),
+  // The project's last change at the end of the path line; the path gives way to it.
+  int pathWidth = width;
+  if (const QString changed = index.data(FindingsModel::LastChangedRole).toString(); !changed.isEmpty()) {
+    const int changedWidth = std::min(int(std::ceil(QFontMetricsF(fonts.path).horizontalAdvance(changed))) + 1, width / 2);
+    paintLine(*painter, QRect(left + width - changedWidth, top + h1 + kLineGap, changedWidth, h2), fonts.path,
+              style::secondary(palette), changed, Qt::ElideRight, Qt::AlignRight | Qt::AlignVCenter);
+    pathWidth = width - changedWidth - kGap;
+  }
+  paintLine(*painter, QRect(left, top + h1 + kLineGap, pathWidth, h2), fonts.path, style::secondary(palette),
             displayedPath(finding->url), Qt::ElideMiddle);
   painter->setFont(fonts.what);
   painter->setPen(style::secondary(palette));

@@ -5,6 +5,8 @@
 #include <map>
 
 #include "buildfiles/build_state.h"
+#include "buildfiles/project_ages.h"
+#include "core/relative_time.h"
 #include "cleanup/shown_text.h"
 #include "core/paths.h"
 #include "ui/look/ui_texts.h"
@@ -21,6 +23,11 @@ bool findingShown(const Finding& finding, const QString& search, FindingFilter f
   if (filter == FindingFilter::reviewable && !finding.selectable) return false;
   if (filter == FindingFilter::blocked && finding.selectable) return false;
   return search.isEmpty() || findingSearchText(finding).contains(search, Qt::CaseInsensitive);
+}
+
+bool changedEarlier(std::optional<WallTime> a, std::optional<WallTime> b) {
+  if (!a || !b) return a.has_value() && !b.has_value();
+  return *a < *b;
 }
 
 QString findingPlace(const Finding& finding) {
@@ -75,6 +82,10 @@ void FindingsModel::follow() {
   reorder([&](int old) { return rowOf.at(ids_[static_cast<std::size_t>(old)]); }, [&] { ids_ = std::move(ids); });
 }
 
+std::optional<WallTime> FindingsModel::projectModified(const Finding& finding) const {
+  return builds_.projectModified(finding.url);
+}
+
 int FindingsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(ids_.size());
 }
@@ -102,6 +113,11 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     case IdRole: return idBytes(shown->id);
     case SelectableRole: return shown->selectable;
     case LargestRole: return static_cast<qlonglong>(largest_);
+    case LastChangedRole: {
+      const auto modified = builds_.projectModified(shown->url);
+      if (!modified) return QString();  // unknown: never guessed
+      return shownText(texts::lastChanged(relativeTime(*modified, builds_.clock().now())));
+    }
     case Qt::DisplayRole: return shownText(shown->kind);
     case Qt::ToolTipRole: return displayedPath(shown->url);
     // Read as the row shows it: the kind with its place, then the full path, size and verdict.
@@ -137,16 +153,63 @@ void FindingsFilter::setFilter(FindingFilter filter) {
   invalidateFilter();
 }
 
+void FindingsFilter::setOrder(FindingOrder order) {
+  if (order == order_) return;
+  order_ = order;
+  // No column sorts by size: the source rows already are in size order.
+  sort(order_ == FindingOrder::size ? -1 : 0);
+}
+
+void FindingsFilter::setIgnored(std::set<std::string> ignored) {
+  if (ignored == ignored_) return;
+  ignored_ = std::move(ignored);
+  invalidateFilter();
+}
+
+void FindingsFilter::setShowIgnored(bool show) {
+  if (show == showIgnored_) return;
+  showIgnored_ = show;
+  invalidateFilter();
+}
+
+std::size_t FindingsFilter::ignoredCount() const {
+  std::size_t count = 0;
+  for (int row = 0; row < source_.rowCount(); ++row)
+    if (const Finding* finding = source_.finding(source_.index(row)); finding && isIgnored(*finding)) ++count;
+  return count;
+}
+
 bool FindingsFilter::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
   const Finding* finding = source_.finding(source_.index(sourceRow));
-  return finding && findingShown(*finding, search_, filter_);
+  return finding && (showIgnored_ || !isIgnored(*finding)) && findingShown(*finding, search_, filter_);
+}
+
+bool FindingsFilter::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const Finding* a = source_.finding(left);
+  const Finding* b = source_.finding(right);
+  if (!a || !b) return left.row() < right.row();
+  const auto ageA = source_.projectModified(*a), ageB = source_.projectModified(*b);
+  if (changedEarlier(ageA, ageB)) return true;
+  if (changedEarlier(ageB, ageA)) return false;
+  return left.row() < right.row();  // equal ages keep the size order
 }
 
 std::set<Uuid> FindingsFilter::visibleSelectable() const {
   std::set<Uuid> ids;
   for (int row = 0; row < rowCount(); ++row) {
     const Finding* finding = source_.finding(mapToSource(index(row, 0)));
-    if (finding && finding->selectable) ids.insert(finding->id);
+    if (finding && finding->selectable && !isIgnored(*finding)) ids.insert(finding->id);
+  }
+  return ids;
+}
+
+std::set<Uuid> FindingsFilter::visibleUnchangedFor(int days, WallTime now) const {
+  std::set<Uuid> ids;
+  for (int row = 0; row < rowCount(); ++row) {
+    const Finding* finding = source_.finding(mapToSource(index(row, 0)));
+    if (finding && finding->selectable && !isIgnored(*finding) &&
+        projectUnchangedFor(source_.projectModified(*finding), days, now))
+      ids.insert(finding->id);
   }
   return ids;
 }

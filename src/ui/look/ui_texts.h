@@ -143,6 +143,17 @@ inline constexpr std::string_view scanAgain = "Scan again";
 inline std::string reviewNSelected(std::size_t n) { return "Review " + std::to_string(n) + " selected\u2026"; }
 inline std::string selectName(std::string_view name) { return "Select " + std::string(name); }
 inline constexpr std::string_view showInFileManager = "Show in File Manager";
+inline std::string lastChanged(std::string_view relative) { return "Last changed " + std::string(relative); }
+inline constexpr std::string_view order = "Order";
+inline constexpr std::string_view orderWords[2] = {"Size", "Last change"};
+inline constexpr std::string_view selectUnchangedFor = "Select unchanged for\u2026";
+inline constexpr int unchangedDays[4] = {30, 90, 180, 365};
+inline std::string dayCount(int days) { return std::to_string(days) + " days"; }
+inline constexpr std::string_view dontSuggestAgain = "Don't suggest again";
+inline constexpr std::string_view suggestAgain = "Suggest again";
+inline std::string ignoredCount(std::size_t n) { return std::to_string(n) + " ignored"; }
+inline constexpr std::string_view showIgnored = "Show";
+inline constexpr std::string_view hideIgnored = "Hide";
 
 // Explore.
 inline constexpr std::string_view dragAnyFolder = "Drag any folder here";
@@ -187,6 +198,9 @@ inline constexpr std::string_view accessSheetText =
 inline constexpr std::string_view nothingYet = "Nothing yet.";
 inline constexpr std::string_view addFolderOrDrive = "Add Folder or Drive\u2026";
 inline constexpr std::string_view remove = "Remove";
+inline constexpr std::string_view notSuggested = "Not suggested";
+inline constexpr std::string_view notSuggestedText =
+    "Build folders and cache categories you asked Orvane not to suggest again. Remove one to see it again.";
 inline constexpr std::string_view openAtLoginSwitch = "Open Orvane at login (stays in the system tray)";
 inline constexpr std::string_view done = "Done";
 

@@ -12,6 +12,7 @@
 #include "quickclean/target_catalogue.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/ignore_list.h"
 #include "ui/look/ui_texts.h"
 #include "ui/quick_clean/category_row.h"
 #include "ui/widgets/labels.h"
@@ -19,9 +20,9 @@
 #include "ui/window/running_banner.h"
 
 namespace orvane {
-QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty,
+QuickCleanView::QuickCleanView(AppState& state, Access& access, IgnoreList& ignores, std::function<void()> onEmpty,
                                std::function<void(std::vector<MovedItem>)> onPutBack, QWidget* parent)
-    : QWidget(parent), state_(state), onEmpty_(std::move(onEmpty)), onPutBack_(std::move(onPutBack)) {
+    : QWidget(parent), state_(state), ignores_(ignores), onEmpty_(std::move(onEmpty)), onPutBack_(std::move(onPutBack)) {
   setObjectName(QStringLiteral("quickCleanView"));
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(0, 0, 0, 0);
@@ -58,6 +59,9 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
   for (const Target& target : TargetCatalogue::all()) {
     auto* row = new CategoryRow(target, list);
     rows_.push_back(row);
+    row->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(row, &QWidget::customContextMenuRequested, this,
+            [this, row](const QPoint& at) { showMenu(row->id(), row->mapToGlobal(at)); });
     if (isOwnerManaged(target.id)) {
       otherRows->addWidget(row);
       separators_.push_back(nullptr);
@@ -112,6 +116,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, std::function<vo
   connect(&state_, &AppState::targetSizesChanged, this, &QuickCleanView::updateSizes);
   connect(&state_, &AppState::targetIssuesChanged, this, &QuickCleanView::updateSizes);
   connect(&state_, &AppState::hiddenTargetsChanged, this, &QuickCleanView::updateHidden);
+  connect(&ignores_, &IgnoreList::changed, this, &QuickCleanView::updateHidden);
   connect(&state_, &AppState::runningChanged, this, [this] { running_->setApps(state_.running()); });
   connect(&state_, &AppState::lastResultChanged, this, &QuickCleanView::updateResult);
   connect(&access, &Access::rootsChanged, this, &QuickCleanView::updateTickable);
@@ -152,11 +157,23 @@ void QuickCleanView::updateTickable() {
   for (CategoryRow* row : rows_) row->setTickable(categoryTickable(*TargetCatalogue::find(row->id())));
 }
 
+void QuickCleanView::showMenu(const std::string& id, const QPoint& globalPos) {
+  delete menu_;
+  menu_ = new QMenu(this);
+  menu_->setAttribute(Qt::WA_DeleteOnClose);
+  menu_->addAction(shownText(texts::dontSuggestAgain), this, [this, id] { ignores_.ignore(IgnoredKind::category, id); });
+  menu_->popup(globalPos);
+}
+
 void QuickCleanView::updateHidden() {
   const auto& hidden = state_.hiddenTargets();
+  const auto& ignored = ignores_.categories();
+  auto selected = state_.selected();
+  if (std::erase_if(selected, [&ignored](const std::string& id) { return ignored.contains(id); }) > 0)
+    state_.setSelected(std::move(selected));
   bool anyOther = false;
   for (std::size_t k = 0; k < rows_.size(); ++k) {
-    const bool shown = !hidden.contains(rows_[k]->id());
+    const bool shown = !hidden.contains(rows_[k]->id()) && !ignored.contains(rows_[k]->id());
     rows_[k]->setHidden(!shown);
     if (separators_[k]) separators_[k]->setHidden(!shown);
     else anyOther = anyOther || shown;

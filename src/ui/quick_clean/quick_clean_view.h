@@ -4,6 +4,8 @@
 // ones in a collapsed group, the banners, and the selection bar that starts the review. The
 // categories the state leaves out on this machine have no row shown.
 
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -20,6 +22,7 @@ namespace orvane {
 class Access;
 class AppState;
 class CategoryRow;
+class IgnoreList;
 class ResultBanner;
 class RunningBanner;
 
@@ -28,7 +31,7 @@ class QuickCleanView final : public QWidget {
 
  public:
   // `onPutBack` gets the last cleanup's moved items, as it recorded them, at the click.
-  QuickCleanView(AppState& state, Access& access, std::function<void()> onEmpty,
+  QuickCleanView(AppState& state, Access& access, IgnoreList& ignores, std::function<void()> onEmpty,
                  std::function<void(std::vector<MovedItem>)> onPutBack, QWidget* parent = nullptr);
 
   CategoryRow* row(const std::string& id) const;
@@ -40,16 +43,22 @@ class QuickCleanView final : public QWidget {
   QLabel* countLabel() const { return count_; }
   QPushButton* clearButton() const { return clear_; }
   QPushButton* reviewButton() const { return review_; }
+  // The menu of the category last asked for one (open while it shows).
+  QMenu* menu() const { return menu_; }
+  void showMenu(const std::string& id, const QPoint& globalPos);
 
  private:
   void updateSelection();
   void updateSizes();
   void updateTickable();
-  // Rows of categories this machine cannot have (see AppState::hiddenTargets) are left out.
+  // Rows of categories this machine cannot have (see AppState::hiddenTargets) and of ignored
+  // ones are left out; an ignored category is never selected.
   void updateHidden();
   void updateResult();
 
   AppState& state_;
+  IgnoreList& ignores_;
+  QPointer<QMenu> menu_;
   std::function<void()> onEmpty_;
   std::function<void(std::vector<MovedItem>)> onPutBack_;
   std::vector<CategoryRow*> rows_;

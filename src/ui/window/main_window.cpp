@@ -21,6 +21,7 @@
 #include "cleanup/shown_text.h"
 #include "platform/open_trash.h"
 #include "platform/workspace.h"
+#include "services/ignore_list.h"
 #include "services/access.h"
 #include "services/app_state.h"
 #include "services/drive_offers.h"
@@ -39,7 +40,8 @@
 #include "ui/window/sidebar.h"
 
 namespace orvane {
-MainWindow::MainWindow(WindowModels models, QWidget* parent) : QMainWindow(parent), models_(models) {
+MainWindow::MainWindow(WindowModels models, QWidget* parent)
+    : QMainWindow(parent), models_(models), ignores_(new IgnoreList(models_.settings, this)) {
   setObjectName(QStringLiteral("main"));
   setWindowTitle(shownText(texts::appName));
   setMinimumSize(980, 740);
@@ -161,10 +163,10 @@ QWidget* MainWindow::buildDetail() {
 
   stack_ = new QStackedWidget(detail);
   quickClean_ = new QuickCleanView(
-      models_.state, models_.access, [this] { showTrashAlert(); },
+      models_.state, models_.access, *ignores_, [this] { showTrashAlert(); },
       [this](std::vector<MovedItem> items) { confirmPutBack(std::move(items), true, this); }, stack_);
   stack_->addWidget(quickClean_);
-  buildFiles_ = new BuildFilesView(models_, [this] { showTrashAlert(); }, stack_);
+  buildFiles_ = new BuildFilesView(models_, *ignores_, [this] { showTrashAlert(); }, stack_);
   stack_->addWidget(buildFiles_);
   explore_ = new ExploreView(models_, stack_);
   stack_->addWidget(explore_);
@@ -223,7 +225,7 @@ void MainWindow::showAccessSheet() {
     accessSheet_->raise();
     return;
   }
-  accessSheet_ = new AccessSheet(models_.state, models_.access, this);
+  accessSheet_ = new AccessSheet(models_.state, models_.access, *ignores_, this);
   accessSheet_->setAttribute(Qt::WA_DeleteOnClose);
   accessSheet_->open();
 }

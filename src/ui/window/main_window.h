@@ -23,6 +23,7 @@ namespace orvane {
 class AccessCard;
 class BuildFilesView;
 class ExploreView;
+class IgnoreList;
 class DiskBar;
 class InspectionOverlay;
 class QuickCleanView;
@@ -53,6 +54,7 @@ class MainWindow final : public QMainWindow {
   QuickCleanView* quickClean() const { return quickClean_; }
   BuildFilesView* buildFiles() const { return buildFiles_; }
   ExploreView* explore() const { return explore_; }
+  IgnoreList& ignores() const { return *ignores_; }
   ReviewSheet* reviewSheet() const { return sheet_; }
   AccessSheet* accessSheet() const { return accessSheet_; }
   QMessageBox* trashAlert() const { return trashAlert_; }
@@ -77,6 +79,7 @@ class MainWindow final : public QMainWindow {
   void updateCard();
 
   WindowModels models_;
+  IgnoreList* ignores_;  // what the user asked not to see suggested, shared by the views
   int tab_ = 1;
   bool cardUpdateQueued_ = false;
   QWidget* row_ = nullptr;

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QComboBox>
+#include <QMenu>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -8,11 +10,17 @@
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
 #include <filesystem>
 
 #include "cleanup/action_log_reader.h"
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "services/ignored_items.h"
+#include "ui/access/access_sheet.h"
 #include "platform/file_uri.h"
 #include "support/blocking_volumes.h"
 #include "support/build_fixtures.h"
@@ -50,13 +58,22 @@ class BuildFilesTest : public ::testing::Test {
 
   // Three findings, largest first: a node_modules holding version-control data (blocked),
   // a JavaScript project's node_modules and a Rust project's target.
-  void scanThreeProjects() {
+  // `daysUnchanged` dates the site's and the Rust project's own files that many days back.
+  void scanThreeProjects(std::pair<int, int> daysUnchanged = {0, 0}) {
     blocked_ = test::javaScriptProject(fixture.tree, "locked", 3'000'000);
     fixture.tree.file("locked/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
     site_ = test::javaScriptProject(fixture.tree, "site", 2'000'000);
     fixture.tree.file("rust/Cargo.toml", "");
     rust_ = fixture.tree.file("rust/target/debug/app", std::string(1'500'000, 'x'));
     rust_ = fixture.tree.path("rust/target");
+    for (const auto& [file, days] : {std::pair("site/package.json", daysUnchanged.first),
+                                     std::pair("rust/Cargo.toml", daysUnchanged.second)}) {
+      if (days == 0) continue;
+      const auto then = std::chrono::system_clock::now() - std::chrono::hours(24) * days;
+      const timespec times[2] = {{std::chrono::system_clock::to_time_t(then), 0},
+                                 {std::chrono::system_clock::to_time_t(then), 0}};
+      ASSERT_EQ(::utimensat(AT_FDCWD, fixture.tree.path(file).c_str(), times, 0), 0);
+    }
     fixture.settings.lists[BuildState::kLocationsKey] = {fixture.tree.root()};
     fixture.openWindow();
     fixture.builds->scan();
@@ -137,6 +154,104 @@ TEST_F(BuildFilesTest, SearchAndFilterDecideTheRowsAndWhatSelectVisibleReviewabl
   }
   view().selectNoneButton()->click();
   EXPECT_TRUE(fixture.builds->selected().empty());
+}
+
+TEST_F(BuildFilesTest, RowsSayWhenTheirProjectLastChangedAndTheListOrdersAndSelectsByIt) {
+  scanThreeProjects({60, 200});
+  fixture.clock.setNow(std::chrono::system_clock::now() + std::chrono::hours(26));  // a fixed day later
+  const std::map<std::string, QString> lines{{"locked", "Last changed 1 day ago"},
+                                             {"site", "Last changed 2 months ago"},
+                                             {"rust", "Last changed 6 months ago"}};
+  QAbstractItemModel* rows = view().list()->model();
+  for (int row = 0; row < rows->rowCount(); ++row) {
+    const QModelIndex index = rows->index(row, 0);
+    const std::string project = projectOf(index.data(FindingsModel::IdRole).toByteArray());
+    EXPECT_EQ(index.data(FindingsModel::LastChangedRole).toString(), lines.at(project)) << project;
+  }
+
+  ASSERT_EQ(view().orderBox()->count(), 2);
+  EXPECT_EQ(view().orderBox()->currentText(), "Size");
+  view().orderBox()->setCurrentIndex(1);
+  drainEvents();
+  EXPECT_EQ(visible(), (std::vector<std::string>{"rust", "site", "locked"})) << "longest unchanged first";
+  view().orderBox()->setCurrentIndex(0);
+  drainEvents();
+  EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "site", "rust"})) << "the size order again";
+
+  // Blocked findings are never selected, whatever their age.
+  const struct {
+    int action;
+    std::set<std::string> selects;
+  } cases[] = {{0, {"site", "rust"}}, {1, {"rust"}}, {2, {"rust"}}, {3, {}}};
+  const auto actions = view().unchangedButton()->menu()->actions();
+  ASSERT_EQ(actions.size(), 4);
+  EXPECT_EQ(actions[0]->text(), "30 days");
+  EXPECT_EQ(actions[3]->text(), "365 days");
+  for (const auto& c : cases) {
+    fixture.builds->setSelected({idOf(site_)});
+    actions[c.action]->trigger();
+    EXPECT_EQ(projects(fixture.builds->selected()), c.selects) << actions[c.action]->text().toStdString();
+  }
+  // Only among the rows shown.
+  view().searchField()->setText("site");
+  actions[0]->trigger();
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"site"}));
+}
+
+TEST_F(BuildFilesTest, DontSuggestAgainLeavesAFindingOutUntilFolderAccessTakesItBack) {
+  scanThreeProjects();
+  EXPECT_TRUE(view().ignoredLabel()->isHidden());
+  fixture.builds->setSelected({idOf(site_), idOf(rust_)});
+  view().showMenu(idBytes(idOf(site_)), QPoint());
+  ASSERT_NE(view().menu(), nullptr);
+  ASSERT_EQ(view().menu()->actions().size(), 2);
+  EXPECT_EQ(view().menu()->actions()[1]->text(), "Don't suggest again");
+  view().menu()->actions()[1]->trigger();
+  view().menu()->close();
+  drainEvents();
+
+  EXPECT_EQ(IgnoredItems(fixture.settings).list(IgnoredKind::finding), std::vector<std::string>{site_});
+  EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "rust"}));
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"rust"})) << "no longer selected";
+  EXPECT_EQ(view().ignoredLabel()->text(), "1 ignored");
+  EXPECT_TRUE(view().ignoredLabel()->isVisible());
+  view().selectVisibleButton()->click();
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"rust"}));
+
+  // Shown on request, still never selected.
+  view().showIgnoredButton()->click();
+  EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "site", "rust"}));
+  EXPECT_EQ(view().showIgnoredButton()->text(), "Hide");
+  view().selectVisibleButton()->click();
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"rust"}));
+  QTest::mouseClick(view().list()->viewport(), Qt::LeftButton, {}, centreOf(site_, FindingDelegate::check));
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"rust"}));
+  view().showIgnoredButton()->click();
+
+  fixture.window->showAccessSheet();
+  AccessSheet* sheet = fixture.window->accessSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->ignoredRows().size(), 1u);
+  EXPECT_EQ(sheet->ignoredRows()[0].first, site_);
+  EXPECT_TRUE(sheet->ignoredSection()->isVisible());
+  sheet->ignoredRows()[0].second->click();
+  drainEvents();
+  EXPECT_TRUE(sheet->ignoredRows().empty());
+  EXPECT_FALSE(sheet->ignoredSection()->isVisible());
+  EXPECT_TRUE(IgnoredItems(fixture.settings).list(IgnoredKind::finding).empty());
+  EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "site", "rust"}));
+  EXPECT_TRUE(view().ignoredLabel()->isHidden());
+  sheet->close();
+}
+
+TEST(FindingOrder, TheLastChangeOrderPutsTheOldestFirstAndUnknownAgesLast) {
+  const WallTime older = std::chrono::system_clock::now() - std::chrono::hours(48), newer = older + std::chrono::hours(1);
+  const struct {
+    std::optional<WallTime> a, b;
+    bool earlier;
+  } cases[] = {{older, newer, true}, {newer, older, false}, {older, older, false},
+               {older, std::nullopt, true}, {std::nullopt, older, false}, {std::nullopt, std::nullopt, false}};
+  for (const auto& c : cases) EXPECT_EQ(changedEarlier(c.a, c.b), c.earlier) << c.a.has_value() << c.b.has_value();
 }
 
 TEST_F(BuildFilesTest, EveryExplanationIsReadableInFullAtTheDefaultSize) {

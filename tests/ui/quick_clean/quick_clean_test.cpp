@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -12,6 +13,8 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "quickclean/target_catalogue.h"
+#include "services/ignored_items.h"
+#include "ui/access/access_sheet.h"
 #include "support/ui_fixture.h"
 #include "ui/quick_clean/category_row.h"
 #include "ui/quick_clean/quick_clean_view.h"
@@ -128,6 +131,35 @@ TEST_F(QuickCleanTest, CategoriesThisMachineCannotHaveHaveNoRowUntilTheirFolderA
   drainEvents();
   EXPECT_FALSE(shown.row("derived")->isVisible());
   EXPECT_EQ(separatorsShown(), separatorsBefore);
+}
+
+TEST_F(QuickCleanTest, DontSuggestAgainHidesACategoryUntilFolderAccessTakesItBack) {
+  fixture.access.add(homeFolder());
+  QuickCleanView& shown = view();
+  drainEvents();
+  ASSERT_FALSE(shown.row("thumbnails")->isHidden());
+  fixture.state->setSelected({"thumbnails", "toolcache"});
+  shown.showMenu("thumbnails", QPoint());
+  ASSERT_NE(shown.menu(), nullptr);
+  ASSERT_EQ(shown.menu()->actions().size(), 1);
+  EXPECT_EQ(shown.menu()->actions()[0]->text(), "Don't suggest again");
+  shown.menu()->actions()[0]->trigger();
+  shown.menu()->close();
+  drainEvents();
+  EXPECT_TRUE(shown.row("thumbnails")->isHidden());
+  EXPECT_EQ(fixture.state->selected(), (std::set<std::string>{"toolcache"})) << "an ignored category is not selected";
+  EXPECT_EQ(IgnoredItems(fixture.settings).list(IgnoredKind::category), std::vector<std::string>{"thumbnails"});
+
+  fixture.window->showAccessSheet();
+  AccessSheet* sheet = fixture.window->accessSheet();
+  ASSERT_NE(sheet, nullptr);
+  ASSERT_EQ(sheet->ignoredRows().size(), 1u);
+  EXPECT_EQ(sheet->ignoredRows()[0].first, "thumbnails");
+  sheet->ignoredRows()[0].second->click();
+  drainEvents();
+  EXPECT_FALSE(shown.row("thumbnails")->isHidden());
+  EXPECT_TRUE(IgnoredItems(fixture.settings).list(IgnoredKind::category).empty());
+  sheet->close();
 }
 
 TEST_F(QuickCleanTest, TheRunningBannerFollowsTheRunningApps) {
