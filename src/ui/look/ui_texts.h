@@ -124,10 +124,8 @@ inline std::string searchIncomplete(std::size_t n) {
 }
 inline constexpr std::string_view showIncompleteLocations = "Show incomplete locations";
 inline constexpr std::string_view searchPlaceholder = "Search projects or paths";
-// Read by screen readers only: the search field's clear button, and the toolbar's button for
-// the tools that do not fit.
+// Read by screen readers only: the search field's clear button.
 inline constexpr std::string_view clearSearch = "Clear search";
-inline constexpr std::string_view moreTools = "More tools";
 inline constexpr std::string_view show = "Show";
 inline constexpr std::string_view filterWords[3] = {"All", "Reviewable", "Blocked"};
 inline constexpr std::string_view startWithProject = "Start with a project folder";

@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "buildfiles/build_state.h"
@@ -61,6 +60,9 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent)
   accessAction_ = new QAction(symbols::icon(symbols::Symbol::lockOpen), shownText(texts::folderAccessTool), this);
   accessAction_->setToolTip(shownText(texts::folderAccessToolHelp));
   connect(accessAction_, &QAction::triggered, this, &MainWindow::showAccessSheet);
+  // Also in the menu: the keyboard and screen readers reach the menu bar's menus, never its corner.
+  menu->insertActions(preferences, {movedAction_, accessAction_});
+  menu->insertSeparator(preferences);
   placeToolButtons();
 
   auto* central = new QWidget(this);
@@ -120,6 +122,9 @@ void MainWindow::placeToolButtons() {
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setAutoRaise(true);
     button->setIconSize({side, side});
+    // Like a toolbar's buttons: the window's first focus belongs to its content, and these are
+    // reached from the keyboard through the menu.
+    button->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(button);
   }
   menuBar()->setCornerWidget(corner, Qt::TopRightCorner);

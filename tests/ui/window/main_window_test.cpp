@@ -1,7 +1,10 @@
 #include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <filesystem>
 #include <future>
 #include <gtest/gtest.h>
@@ -40,6 +43,22 @@ TEST_F(MainWindowTest, OpensOnProjectFilesWithTheTabsInSidebarOrder) {
   const auto y = [&](int tab) { return window.sidebar()->tabButton(tab)->y(); };
   EXPECT_LT(y(1), y(0));
   EXPECT_LT(y(0), y(2));
+}
+
+// The accessibility bus and the keyboard reach the menu bar's menus but not its corner: the
+// corner's tools are in the menu too, and never hold the keyboard.
+TEST_F(MainWindowTest, CornerToolsAreInTheMenuAndTakeNoFocus) {
+  MainWindow& window = fixture.openWindow();
+  const QList<QAction*> menus = window.menuBar()->actions();
+  ASSERT_FALSE(menus.isEmpty());
+  const QList<QAction*> items = menus.front()->menu()->actions();
+  EXPECT_TRUE(items.contains(window.accessAction()));
+  EXPECT_TRUE(items.contains(window.movedAction()));
+  QWidget* cornerWidget = window.menuBar()->cornerWidget(Qt::TopRightCorner);
+  ASSERT_NE(cornerWidget, nullptr);
+  const auto corner = cornerWidget->findChildren<QToolButton*>();
+  EXPECT_EQ(corner.size(), 2);
+  for (QToolButton* button : corner) EXPECT_EQ(button->focusPolicy(), Qt::NoFocus) << button->text().toStdString();
 }
 
 TEST_F(MainWindowTest, TheDiskBarShowsEveryDriveAndTheScanStatus) {
