@@ -59,9 +59,9 @@ const std::vector<OptionSpec>& globalOptions() {
 
 const std::vector<CommandSpec>& commandTable() {
   static const std::vector<CommandSpec> table{
-      {"drives", drivesCommand, {{"drives", "the drive list: name, path, free, total"}},
+      {"drives", drivesCommand, {{"drives", "the drive list: name, path, free, total, Trash"}},
        "usage: orvane-cli drives\n\nThe home folder's drive (\"This Computer\") and every attached drive Orvane can\n"
-       "clean, with free and total space.\n",
+       "clean, with free and total space and what your Trash on it holds (Orvane never\nempties a Trash).\n",
        WordKind::none, {}, false},
       {"describe", describeCommand, {{"describe PATH...", "each path's verdict and explanation"}},
        "usage: orvane-cli describe PATH...\n\nEach path's verdict (safe, caution, keep or unknown) and the "

@@ -45,11 +45,20 @@ struct DiskInfo {
   friend bool operator==(const DiskInfo&, const DiskInfo&) = default;
 };
 
+// What this user's Trash on a drive holds.
+struct TrashSize {
+  std::int64_t bytes = -1;  // -1: not known
+  bool atLeast = false;     // a walk limit cut the measurement short: `bytes` is a lower bound
+
+  friend bool operator==(const TrashSize&, const TrashSize&) = default;
+};
+
 struct Drive {
   std::string name;
   std::string url;
   DiskInfo info;
   bool isMac = false;
+  TrashSize trash = {};
 
   std::string id() const;
   friend bool operator==(const Drive&, const Drive&) = default;

@@ -220,9 +220,6 @@ Status FreedesktopTrash::putBack(const TrashedItem& item) {
   return Done{};
 }
 
-namespace {
-
-// The Trash folders a move of `original` may have used, without creating any.
 std::vector<std::string> trashFoldersFor(const std::string& original) {
   std::string existing = standardized(original);
   auto stat = statPath(existing);
@@ -237,6 +234,8 @@ std::vector<std::string> trashFoldersFor(const std::string& original) {
   const std::string uid = std::to_string(::getuid());
   return {appendComponent(appendComponent(*top, ".Trash"), uid), appendComponent(*top, ".Trash-" + uid)};
 }
+
+namespace {
 
 // One Trash folder's unsettled moves: each temporary name of ours either stands alone (its
 // record was never linked into place, or was removed) or shares its file with a record.

@@ -44,6 +44,10 @@ std::string homeTrashFolder();
 // own trash at the top of a drive ($topdir/.Trash/$uid or $topdir/.Trash-$uid).
 bool isOwnTrashFolder(const std::string& folder);
 
+// The Trash folders a move of `original` would use, without creating any: the home trash for
+// the home trash's file system, else this user's top-directory trashes on its drive.
+std::vector<std::string> trashFoldersFor(const std::string& original);
+
 // What the Path= of the info files in a Trash folder is relative to: empty for the home trash
 // (absolute paths), else the top directory of its drive.
 std::string trashPathBase(const std::string& folder);

@@ -14,6 +14,7 @@
 #include "quickclean/target_catalogue.h"
 #include "services/drives.h"
 #include "services/low_space_alerts.h"
+#include "services/trash_sizes.h"
 
 namespace orvane {
 
@@ -21,6 +22,7 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
     : QObject(parent),
       services_(services),
       runningReads_(timings.runningReadLimit),
+      trashSizes_(timings.trashReadLimit),
       entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
   // Until the first read arrives the computer's drive shows as unreadable.
   drives_ = {computerDrive(DiskInfo{0, 0})};
@@ -101,6 +103,7 @@ void AppState::readDrives() {
   readingDrives_ = true;
   pool_.start([this] {
     auto drives = currentDrives(services_.volumes);
+    addTrashSizes(drives, trashSizes_);
     mainThread_.post([this, drives = std::move(drives)]() mutable { drivesRead(std::move(drives)); });
   });
 }

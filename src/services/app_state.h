@@ -31,8 +31,10 @@
 #include "platform/running_applications.h"
 #include "platform/volumes.h"
 #include "services/access.h"
+#include "services/bounded_volumes.h"
 #include "services/settings_store.h"
 #include "services/system_events.h"
+#include "services/trash_sizes.h"
 
 namespace orvane {
 
@@ -54,6 +56,8 @@ struct AppStateTimings {
   // A read of the running applications is given up after this long (a process stuck on a dead
   // mount holds whoever reads its command line).
   std::chrono::milliseconds runningReadLimit = std::chrono::seconds(2);
+  // The Trash of each drive is sized within the capacity time limit.
+  std::chrono::milliseconds trashReadLimit = BoundedVolumeHost::kLimit;
   // Explore's sizes are re-ordered (off the main thread) and reach the views at most this
   // often while they arrive.
   std::chrono::milliseconds publishInterval = CoalescedPublication::kInterval;
@@ -180,6 +184,7 @@ class AppState final : public QObject {
   Work movedTask_;
   std::vector<std::string> running_;
   BoundedReads<std::vector<std::string>> runningReads_;
+  TrashSizes trashSizes_;
   bool readingRunning_ = false;
   bool runningAgain_ = false;
   std::vector<std::string> stack_;

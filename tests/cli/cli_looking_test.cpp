@@ -7,8 +7,10 @@
 #include <map>
 
 #include "cli/cli_run.h"
+#include "core/byte_text.h"
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "core/paths.h"
 #include "quickclean/target_catalogue.h"
 #include "support/build_fixtures.h"
 #include "support/fixture_tree.h"
@@ -37,6 +39,23 @@ TEST(CliDrives, ListsTheHomeDriveInTextAndJson) {
   EXPECT_EQ(text(first["path"]), homeFolder());
   EXPECT_GT(first["total"].toInteger(), 0);
   EXPECT_LE(first["free"].toInteger(), first["total"].toInteger());
+  EXPECT_EQ(first["trashBytes"].toInteger(), 0) << "an empty home trash";
+  EXPECT_FALSE(first["trashAtLeast"].toBool());
+}
+
+TEST(CliDrives, SaysWhatTheHomeTrashHoldsAndLeavesItThere) {
+  const std::string held = appendComponent(trashFolder(), "files/kept.bin");
+  std::filesystem::create_directories(appendComponent(trashFolder(), "files"));
+  ASSERT_TRUE(writeAtomically(held, std::string(3'000'000, 'x')));
+  const std::int64_t bytes = statPath(held)->allocated;
+
+  auto run = cli({"drives"});
+  EXPECT_NE(run.out.find("TRASH"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(byteText(bytes)), std::string::npos) << run.out;
+  const QJsonObject first = jsonOf(cli({"--json", "drives"}))["drives"].toArray()[0].toObject();
+  EXPECT_EQ(first["trashBytes"].toInteger(), bytes);
+  EXPECT_TRUE(std::filesystem::exists(held));
+  std::filesystem::remove_all(trashFolder());
 }
 
 TEST(CliDescribe, GivesEachPathsVerdictAndExplanation) {

@@ -1,6 +1,7 @@
 #include "quickclean/size_measurement.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -9,6 +10,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "quickclean/shared_size_walk.h"
 #include "quickclean/target_catalogue.h"
 #include "support/review_fixture.h"
 
@@ -82,6 +84,38 @@ TEST(AllocatedSize, SeveralThreadsInOneFolderGiveTheOneThreadAnswer) {
   tree.fifo("unit/a1/b1/c1/pipe");  // counted as an entry, adds nothing
   EXPECT_EQ(allocatedSize(unit, {}, entries, 2), -1);
   EXPECT_EQ(allocatedSize(unit, {}, entries + 1, 2), one);
+}
+
+TEST(SizeWalkAtLeast, ALimitGivesALowerBoundAndAnyOtherDoubtNothing) {
+  test::FixtureTree tree;  // not granted: the walk for the program's own destinations
+  for (int i = 0; i < 30; ++i) tree.file("unit/d" + std::to_string(i % 3) + "/f" + std::to_string(i), std::string(5000, 'x'));
+  const std::string unit = tree.path("unit");
+  auto walk = [&](std::size_t limit, bool withinGrants, std::optional<std::chrono::steady_clock::time_point> deadline = {}) {
+    return walkAllocatedSizeAtLeast(
+        {.root = pathForms(unit), .entryLimit = limit, .threads = 2, .withinGrants = withinGrants, .deadline = deadline});
+  };
+  const SizeWalkOutcome whole = walk(kSizeWalkEntryLimit, false);
+  EXPECT_GT(whole.bytes, 0);
+  EXPECT_FALSE(whole.cutShort);
+  EXPECT_EQ(walk(kSizeWalkEntryLimit, true).bytes, -1) << "outside the grants";
+
+  const SizeWalkOutcome limited = walk(10, false);
+  EXPECT_TRUE(limited.cutShort);
+  EXPECT_GE(limited.bytes, 0);
+  EXPECT_LT(limited.bytes, whole.bytes);
+  const SizeWalkOutcome late = walk(kSizeWalkEntryLimit, false, std::chrono::steady_clock::now());
+  EXPECT_TRUE(late.cutShort);
+  EXPECT_EQ(late.bytes, 0);
+  // The plain walk keeps its answer: nothing at a limit.
+  EXPECT_EQ(walkAllocatedSize({.root = pathForms(unit), .entryLimit = 10, .withinGrants = false}), -1);
+
+  ::chmod(tree.path("unit/d1").c_str(), 0);
+  if (::access(tree.path("unit/d1").c_str(), R_OK) != 0) {  // root reads it anyway
+    const SizeWalkOutcome unreadable = walk(kSizeWalkEntryLimit, false);
+    EXPECT_EQ(unreadable.bytes, -1);
+    EXPECT_FALSE(unreadable.cutShort);
+  }
+  ::chmod(tree.path("unit/d1").c_str(), 0755);
 }
 
 class AllocatedSizeLimit : public ::testing::Test {

@@ -188,6 +188,21 @@ TEST_F(AppStateTest, DrivesArePublishedOnlyWhenARefreshChangedThem) {
   EXPECT_EQ(state->drives().front().info.free, 100'000'000'000);
 }
 
+TEST_F(AppStateTest, EachDriveReadSaysWhatTheHomeTrashHolds) {
+  start();
+  settle();
+  EXPECT_EQ(state->drives().front().trash, (TrashSize{0, false}));
+  const int before = published;
+  const std::string held = appendComponent(trashFolder(), "files/held.bin");
+  ASSERT_TRUE(createFolders(appendComponent(trashFolder(), "files")));
+  ASSERT_TRUE(writeAtomically(held, std::string(200'000, 'x')));
+  state->refresh();
+  settle();
+  EXPECT_EQ(state->drives().front().trash, (TrashSize{statPath(held)->allocated, false}));
+  EXPECT_EQ(published, before + 1);
+  std::filesystem::remove_all(trashFolder());
+}
+
 TEST_F(AppStateTest, EachRunDecidesWhichLibraryCategoriesAreLeftOut) {
   fixture.access.add(homeFolder());
   const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData";

@@ -1,0 +1,56 @@
+#include "services/trash_sizes.h"
+
+#include "core/file_system.h"
+#include "core/paths.h"
+#include "platform/freedesktop_trash.h"
+#include "quickclean/shared_size_walk.h"
+#include "quickclean/size_measurement.h"
+
+namespace orvane {
+namespace {
+
+// The walk's own limit stays inside the bounded read's, so a slow Trash gives a lower bound
+// rather than nothing.
+constexpr auto kWalkShare = 3;  // quarters of the time limit
+
+// Adds one of a Trash's folders to `total`; false at a doubt.
+bool addFolder(const std::string& folder, std::chrono::steady_clock::time_point deadline, TrashSize& total) {
+  auto stat = statPath(folder);
+  if (!stat) return stat.error().isNoSuchFile();
+  if (stat->type() != EntryType::directory) return false;
+  const SizeWalkOutcome outcome = walkAllocatedSizeAtLeast(
+      {.root = pathForms(folder), .entryLimit = kSizeWalkEntryLimit, .threads = kSizeWalkThreads,
+       .withinGrants = false, .deadline = deadline});
+  if (outcome.bytes < 0 || __builtin_add_overflow(total.bytes, outcome.bytes, &total.bytes)) return false;
+  total.atLeast = total.atLeast || outcome.cutShort;
+  return true;
+}
+
+}  // namespace
+
+TrashSize measureTrash(const std::string& driveLocation, std::chrono::steady_clock::time_point deadline) {
+  TrashSize total{0, false};
+  for (const std::string& trash : trashFoldersFor(driveLocation)) {
+    // Only a Trash the program moves into, reached without a link: nothing else is read.
+    if (!isOwnTrashFolder(trash) || resolved(trash) != trash) continue;
+    for (const char* part : {"files", "info"})
+      if (!addFolder(appendComponent(trash, part), deadline, total)) return {};
+  }
+  // Cut short before anything was counted says nothing.
+  if (total.atLeast && total.bytes == 0) return {};
+  return total;
+}
+
+TrashSizes::TrashSizes(std::chrono::milliseconds limit) : limit_(limit), reads_(limit) {}
+
+TrashSize TrashSizes::operator()(const std::string& driveLocation) const {
+  const auto deadline = std::chrono::steady_clock::now() + limit_ * kWalkShare / 4;
+  return reads_("trash " + driveLocation, [driveLocation, deadline] { return measureTrash(driveLocation, deadline); })
+      .value_or(TrashSize{});
+}
+
+void addTrashSizes(std::vector<Drive>& drives, const TrashSizes& sizes) {
+  for (Drive& drive : drives) drive.trash = sizes(drive.url);
+}
+
+}  // namespace orvane
