@@ -1,6 +1,9 @@
 #include "cli/cli_commands.h"
 
+#include <time.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "cli/cli_context.h"
 #include "cli/command_line.h"
@@ -105,6 +108,20 @@ std::string_view verdictName(Verdict verdict) {
 }
 
 std::string sizeText(std::int64_t bytes) { return bytes < 0 ? "\u2014" : byteText(bytes); }
+
+std::string changeText(const std::optional<Measurement>& previous, std::int64_t bytes) {
+  auto growth = growthSince(previous, bytes);
+  return growth ? growthText(*growth) : std::string();
+}
+
+std::string utcTimeText(WallTime time) {
+  const time_t seconds = std::chrono::system_clock::to_time_t(time);
+  struct tm utc {};
+  ::gmtime_r(&seconds, &utc);
+  char buffer[32];
+  std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return buffer;
+}
 
 int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err, std::istream& in) {
   CommandLineParse parse = parseCommandLine(words);

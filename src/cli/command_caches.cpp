@@ -8,6 +8,7 @@
 #include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
+#include "services/growth_store.h"
 #include "services/ignored_items.h"
 
 #include <set>
@@ -28,6 +29,13 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   const auto ignoredList = IgnoredItems(context.settings).list(IgnoredKind::category);
   const std::set<std::string> ignored(ignoredList.begin(), ignoredList.end());
 
+  const WallTime now = context.clock.now();
+  std::vector<std::pair<std::string, std::int64_t>> measurements;
+  for (std::size_t i = 0; i < targets.size(); ++i) measurements.emplace_back(categoryGrowthKey(targets[i].id), measured[i].size);
+  const GrowthHistory history = GrowthStore().record(measurements, now, context.err);
+  std::vector<std::optional<Measurement>> previous;
+  for (const auto& [key, bytes] : measurements) previous.push_back(previousMeasurement(history, key, now));
+
   if (context.json) {
     JsonWriter json;
     json.beginObject().key("caches").beginArray();
@@ -38,6 +46,8 @@ int cachesCommand(const Arguments& arguments, Context& context) {
           .key("verdict").string(verdictName(targets[i].verdict))
           .key("size").number(measured[i].size)
           .key("issue").stringOrNull(measured[i].issue)
+          .key("previousSize").numberOrNull(previous[i] ? std::optional(previous[i]->bytes) : std::nullopt)
+          .key("previousTime").stringOrNull(previous[i] ? std::optional(utcTimeText(previous[i]->time)) : std::nullopt)
           .key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
           .key("ignored").boolean(ignored.contains(targets[i].id))
           .endObject();
@@ -56,10 +66,10 @@ int cachesCommand(const Arguments& arguments, Context& context) {
     accessMissing = accessMissing || issue == sentences::folderAccessRequired;
     rows.push_back({targets[i].id, std::string(verdictName(targets[i].verdict)),
                     isOwnerManaged(targets[i].id) ? "no" : "yes", sizeText(measured[i].size),
-                    targets[i].title + (issue ? " (" + shownPath(*issue) + ")" : "")});
+                    changeText(previous[i], measured[i].size), targets[i].title + (issue ? " (" + shownPath(*issue) + ")" : "")});
   }
-  printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "TITLE"},
-             {Align::left, Align::left, Align::left, Align::right, Align::left}, rows);
+  printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "CHANGE", "TITLE"},
+             {Align::left, Align::left, Align::left, Align::right, Align::left, Align::left}, rows);
   if (ignoredCount > 0) context.out << "\n" << ignoredCount << " ignored (orvane-cli ignore list)\n";
   if (accessMissing)
     context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";

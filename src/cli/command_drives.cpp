@@ -7,6 +7,7 @@
 #include "platform/linux_volumes.h"
 #include "services/bounded_volumes.h"
 #include "services/drives.h"
+#include "services/growth_store.h"
 #include "services/trash_sizes.h"
 
 namespace orvane::cli {
@@ -24,10 +25,17 @@ int drivesCommand(const Arguments& arguments, Context& context) {
   LinuxVolumeHost volumes;
   std::vector<Drive> drives = currentDrives(volumes);
   addTrashSizes(drives, TrashSizes(BoundedVolumeHost::kLimit));
+  const WallTime now = context.clock.now();
+  std::vector<std::pair<std::string, std::int64_t>> measurements;
+  for (const auto& drive : drives) measurements.emplace_back(driveGrowthKey(drive.url), usedSpace(drive.info));
+  const GrowthHistory history = GrowthStore().record(measurements, now, context.err);
+  std::vector<std::optional<Measurement>> previous;
+  for (const auto& [key, bytes] : measurements) previous.push_back(previousMeasurement(history, key, now));
   if (context.json) {
     JsonWriter json;
     json.beginObject().key("drives").beginArray();
-    for (const auto& drive : drives)
+    for (std::size_t i = 0; i < drives.size(); ++i) {
+      const Drive& drive = drives[i];
       json.beginObject()
           .key("name").string(drive.name)
           .key("path").string(drive.url)
@@ -35,16 +43,21 @@ int drivesCommand(const Arguments& arguments, Context& context) {
           .key("total").number(drive.info.total)
           .key("trashBytes").number(drive.trash.bytes)
           .key("trashAtLeast").boolean(drive.trash.atLeast)
+          .key("previousSize").numberOrNull(previous[i] ? std::optional(previous[i]->bytes) : std::nullopt)
+          .key("previousTime").stringOrNull(previous[i] ? std::optional(utcTimeText(previous[i]->time)) : std::nullopt)
           .endObject();
+    }
     context.out << json.endArray().endObject().text();
     return kSuccess;
   }
   std::vector<std::vector<std::string>> rows;
-  for (const auto& drive : drives)
+  for (std::size_t i = 0; i < drives.size(); ++i) {
+    const Drive& drive = drives[i];
     rows.push_back({shownPath(drive.name), shownPath(drive.url), byteText(drive.info.free), byteText(drive.info.total),
-                    trashText(drive.trash)});
-  printTable(context.out, {"NAME", "PATH", "FREE", "TOTAL", "TRASH"},
-             {Align::left, Align::left, Align::right, Align::right, Align::right}, rows);
+                    trashText(drive.trash), changeText(previous[i], usedSpace(drive.info))});
+  }
+  printTable(context.out, {"NAME", "PATH", "FREE", "TOTAL", "TRASH", "CHANGE"},
+             {Align::left, Align::left, Align::right, Align::right, Align::right, Align::left}, rows);
   return kSuccess;
 }
 

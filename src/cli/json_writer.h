@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@ class JsonWriter {
   JsonWriter& stringOrNull(const Optional& value) {
     return value ? string(*value) : null();
   }
+  JsonWriter& numberOrNull(const std::optional<std::int64_t>& value) { return value ? number(*value) : null(); }
 
   // The document with a final line feed.
   std::string text() const { return out_ + "\n"; }

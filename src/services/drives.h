@@ -34,6 +34,9 @@ Drive computerDrive(DiskInfo info);
 // "This Computer" (the home folder's drive) first, then one drive per external volume.
 std::vector<Drive> currentDrives(const VolumeHost& host);
 
+// Bytes in use on a drive, or -1 when its capacity could not be read.
+inline std::int64_t usedSpace(const DiskInfo& info) { return info.total > 0 ? info.total - info.free : -1; }
+
 // "250 GB", "42.3 GB", "1234 GB".
 std::string gigabytesText(std::int64_t bytes);
 

@@ -130,6 +130,38 @@ std::map<std::string, qint64> categorySizes(const std::string& variable, const s
   return sizes;
 }
 
+TEST(CliCaches, EachRunKeepsItsMeasurementsAndSaysWhatChangedSinceOneADayOld) {
+  const std::string derived = homeFolder() + "/Library/Developer/Xcode/DerivedData/App-y";
+  ASSERT_TRUE(createFolders(derived));
+  ASSERT_TRUE(writeAtomically(derived + "/blob", std::string(3'000'000, 'x')));
+  const auto twoDaysAgo = std::chrono::system_clock::now() - std::chrono::hours(48);
+  const std::string growth = appendComponent(processHome(), "growth");
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(twoDaysAgo.time_since_epoch()).count();
+  ASSERT_TRUE(writeAtomically(growth, "orvane growth 1\n\"category derived\" " + std::to_string(seconds) + " 0\n"));
+
+  auto json = jsonOf(cli({"--grant", homeFolder(), "--json", "caches"}));
+  for (const auto& row : json["caches"].toArray()) {
+    const QJsonObject category = row.toObject();
+    if (text(category["id"]) == "derived") {
+      EXPECT_EQ(category["previousSize"].toInteger(-1), 0);
+      EXPECT_FALSE(text(category["previousTime"]).empty());
+    } else {
+      EXPECT_TRUE(category["previousSize"].isNull()) << "measured only just now: " << text(category["id"]);
+    }
+  }
+  auto run = cli({"--grant", homeFolder(), "caches"});
+  EXPECT_NE(run.out.find("CHANGE"), std::string::npos) << run.out;
+  const auto line = run.out.substr(run.out.find("\nderived "), run.out.find('\n', run.out.find("\nderived ") + 1) - run.out.find("\nderived "));
+  EXPECT_NE(line.find(" +3"), std::string::npos) << line;
+  EXPECT_NE(line.find(" since "), std::string::npos) << line;
+  const std::string kept = *readWholeFile(growth);
+  EXPECT_NE(kept.find("\"category derived\" " + std::to_string(seconds) + " 0\n\"category derived\" "), std::string::npos)
+      << "the old measurement and today's: " << kept;
+  EXPECT_EQ(kept.find("\"drive "), std::string::npos) << "caches measures no drive";
+  std::filesystem::remove_all(homeFolder() + "/Library");
+  std::filesystem::remove(growth);
+}
+
 TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   test::FixtureTree cache("cache", test::testRoot());
   const std::string hex = "0123456789abcdef0123456789abcdef.png";
