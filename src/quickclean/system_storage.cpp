@@ -1,0 +1,123 @@
+#include "quickclean/system_storage.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "core/file_system.h"
+#include "core/paths.h"
+#include "quickclean/shared_size_walk.h"
+#include "quickclean/size_measurement.h"
+
+namespace orvane {
+namespace {
+
+struct Size {
+  std::int64_t bytes = 0;
+  bool readable = true;
+  std::string_view issue = sentences::systemFolderUnreadable;
+};
+
+// A folder or file read-only, outside the grants: this storage is shown, never touched.
+void add(Size& total, const std::string& location) {
+  auto stat = statPath(location);
+  if (!stat) {
+    if (!stat.error().isNoSuchFile()) total.readable = false;
+    return;
+  }
+  std::int64_t bytes = -1;
+  if (stat->type() == EntryType::regular) bytes = stat->allocated;
+  else if (stat->type() == EntryType::directory)
+    bytes = walkAllocatedSize({.root = pathForms(location), .entryLimit = kSizeWalkEntryLimit,
+                               .threads = kSizeWalkThreads, .withinGrants = false});
+  if (bytes < 0 || __builtin_add_overflow(total.bytes, bytes, &total.bytes)) total.readable = false;
+}
+
+bool anyExists(const std::vector<std::string>& locations) {
+  return std::any_of(locations.begin(), locations.end(), [](const std::string& l) { return existence(l).exists; });
+}
+
+SystemStorageRow row(std::string id, std::string title, std::string command, const Size& size) {
+  if (!size.readable) return {std::move(id), std::move(title), std::move(command), -1, std::string(size.issue)};
+  return {std::move(id), std::move(title), std::move(command), size.bytes, std::nullopt};
+}
+
+// The target text of a link, or nothing.
+std::optional<std::string> linkText(const std::string& path) {
+  std::string buffer(4096, '\0');
+  const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+  if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) return std::nullopt;
+  buffer.resize(static_cast<std::size_t>(n));
+  return buffer;
+}
+
+}  // namespace
+
+SystemLocations SystemLocations::onThisMachine(const std::string& home) {
+  return {{"/var/log/journal", "/run/log/journal"},
+          "/var/cache/apt/archives",
+          {"/var/lib/flatpak", appendComponent(home, ".local/share/flatpak")},
+          "/var/lib/snapd/snaps",
+          "/snap"};
+}
+
+std::optional<std::vector<SnapRevision>> disabledSnapRevisions(const SystemLocations& locations) {
+  auto names = listNames(locations.snaps);
+  if (!names) return std::nullopt;
+  std::map<std::string, std::string> current;  // by snap name
+  std::vector<SnapRevision> disabled;
+  for (const std::string& file : names.value()) {
+    // NAME_REVISION.snap; a name holds no "_", a revision is digits (or x1 for a local one).
+    if (!file.ends_with(".snap")) continue;
+    const std::string stem = file.substr(0, file.size() - 5);
+    const auto cut = stem.rfind('_');
+    if (cut == std::string::npos || cut == 0 || cut + 1 == stem.size()) continue;
+    SnapRevision revision{stem.substr(0, cut), stem.substr(cut + 1), appendComponent(locations.snaps, file)};
+    if (!current.contains(revision.name)) {
+      auto link = linkText(appendComponent(appendComponent(locations.snapMounts, revision.name), "current"));
+      if (!link) return std::nullopt;
+      current[revision.name] = std::string(lastComponent(*link));
+    }
+    if (current[revision.name] != revision.revision) disabled.push_back(std::move(revision));
+  }
+  std::sort(disabled.begin(), disabled.end(), [](const SnapRevision& a, const SnapRevision& b) { return a.file < b.file; });
+  return disabled;
+}
+
+std::vector<SystemStorageRow> systemStorageRows(const SystemLocations& locations) {
+  std::vector<SystemStorageRow> rows;
+  if (anyExists(locations.journal)) {
+    Size size;
+    for (const auto& folder : locations.journal) add(size, folder);
+    rows.push_back(row("journal", "systemd journal", "sudo journalctl --vacuum-size=500M", size));
+  }
+  if (existence(locations.aptArchives).exists) {
+    Size size;
+    add(size, locations.aptArchives);
+    rows.push_back(row("apt", "APT package cache", "sudo apt-get clean", size));
+  }
+  if (anyExists(locations.flatpak)) {
+    Size size;
+    for (const auto& folder : locations.flatpak) add(size, folder);
+    rows.push_back(row("flatpak", "Flatpak installations", "flatpak uninstall --unused", size));
+  }
+  if (existence(locations.snaps).exists) {
+    Size size;
+    std::string commands;
+    if (auto disabled = disabledSnapRevisions(locations)) {
+      for (const SnapRevision& revision : *disabled) {
+        add(size, revision.file);
+        commands += "sudo snap remove " + revision.name + " --revision=" + revision.revision + "\n";
+      }
+    } else {
+      size.readable = false;
+      if (existence(locations.snaps).isDirectory && listNames(locations.snaps)) size.issue = sentences::snapCurrentUnknown;
+    }
+    if (!commands.empty()) commands.pop_back();
+    rows.push_back(row("snap", "Disabled Snap revisions", commands, size));
+  }
+  return rows;
+}
+
+}  // namespace orvane
