@@ -16,6 +16,7 @@ namespace {
 struct Size {
   std::int64_t bytes = 0;
   bool readable = true;
+  bool atLeast = false;
   std::string_view issue = sentences::systemFolderUnreadable;
 };
 
@@ -28,9 +29,13 @@ void add(Size& total, const std::string& location) {
   }
   std::int64_t bytes = -1;
   if (stat->type() == EntryType::regular) bytes = stat->allocated;
-  else if (stat->type() == EntryType::directory)
-    bytes = walkAllocatedSize({.root = pathForms(location), .entryLimit = kSizeWalkEntryLimit,
-                               .threads = kSizeWalkThreads, .withinGrants = false});
+  else if (stat->type() == EntryType::directory) {
+    // A big installation ends at the entry limit: what was counted is a lower bound, not a doubt.
+    const auto outcome = walkAllocatedSizeAtLeast({.root = pathForms(location), .entryLimit = kSizeWalkEntryLimit,
+                                                   .threads = kSizeWalkThreads, .withinGrants = false});
+    bytes = outcome.bytes;
+    total.atLeast = total.atLeast || outcome.cutShort;
+  }
   if (bytes < 0 || __builtin_add_overflow(total.bytes, bytes, &total.bytes)) total.readable = false;
 }
 
@@ -40,7 +45,7 @@ bool anyExists(const std::vector<std::string>& locations) {
 
 SystemStorageRow row(std::string id, std::string title, std::string command, const Size& size) {
   if (!size.readable) return {std::move(id), std::move(title), std::move(command), -1, std::string(size.issue)};
-  return {std::move(id), std::move(title), std::move(command), size.bytes, std::nullopt};
+  return {std::move(id), std::move(title), std::move(command), size.bytes, std::nullopt, size.atLeast};
 }
 
 // The target text of a link, or nothing.
@@ -86,21 +91,23 @@ std::optional<std::vector<SnapRevision>> disabledSnapRevisions(const SystemLocat
 }
 
 std::vector<SystemStorageRow> systemStorageRows(const SystemLocations& locations) {
+  struct Folders {
+    const char* id;
+    const char* title;
+    const char* command;
+    std::vector<std::string> where;
+  };
+  const Folders table[] = {
+      {"journal", "systemd journal", "sudo journalctl --vacuum-size=500M", locations.journal},
+      {"apt", "APT package cache", "sudo apt-get clean", {locations.aptArchives}},
+      {"flatpak", "Flatpak installations", "flatpak uninstall --unused", locations.flatpak},
+  };
   std::vector<SystemStorageRow> rows;
-  if (anyExists(locations.journal)) {
+  for (const Folders& folders : table) {
+    if (!anyExists(folders.where)) continue;
     Size size;
-    for (const auto& folder : locations.journal) add(size, folder);
-    rows.push_back(row("journal", "systemd journal", "sudo journalctl --vacuum-size=500M", size));
-  }
-  if (existence(locations.aptArchives).exists) {
-    Size size;
-    add(size, locations.aptArchives);
-    rows.push_back(row("apt", "APT package cache", "sudo apt-get clean", size));
-  }
-  if (anyExists(locations.flatpak)) {
-    Size size;
-    for (const auto& folder : locations.flatpak) add(size, folder);
-    rows.push_back(row("flatpak", "Flatpak installations", "flatpak uninstall --unused", size));
+    for (const auto& folder : folders.where) add(size, folder);
+    rows.push_back(row(folders.id, folders.title, folders.command, size));
   }
   if (existence(locations.snaps).exists) {
     Size size;

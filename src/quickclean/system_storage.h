@@ -31,6 +31,7 @@ struct SystemStorageRow {
   std::string command;  // what cleans it, to copy; one line per command
   std::int64_t size = -1;
   std::optional<std::string> issue;  // present exactly when size is -1
+  bool atLeast = false;              // a walk ended at its entry limit: size is a lower bound
 };
 
 // The rows whose folder exists, in a fixed order, measured.
