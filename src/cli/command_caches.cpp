@@ -1,23 +1,53 @@
 #include "cli/cli_context.h"
 #include "cli/commands.h"
 #include "cli/json_writer.h"
+#include "core/locations.h"
 #include "core/parallel_map.h"
 #include "cli/progress_line.h"
 #include "cli/text_table.h"
 #include "core/shown_path.h"
 #include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
+#include "quickclean/system_storage.h"
 #include "quickclean/target_catalogue.h"
 #include "services/growth_store.h"
 #include "services/ignored_items.h"
 
+#include <algorithm>
 #include <set>
 
 namespace orvane::cli {
 
+namespace {
+
+// One line a row, and one more line for each further command a row has (a Snap revision each).
+std::vector<std::vector<std::string>> systemStorageTable(const std::vector<SystemStorageRow>& rows) {
+  std::vector<std::vector<std::string>> table;
+  for (const auto& row : rows) {
+    std::vector<std::string> commands;
+    for (std::size_t from = 0; from <= row.command.size();) {
+      const std::size_t end = std::min(row.command.find('\n', from), row.command.size());
+      commands.push_back(row.command.substr(from, end - from));
+      from = end + 1;
+    }
+    if (commands.front().empty()) commands.front() = "\u2014";
+    table.push_back({row.id, (row.atLeast ? "at least " : "") + sizeText(row.size),
+                     row.title + (row.issue ? " (" + *row.issue + ")" : ""), commands.front()});
+    for (std::size_t i = 1; i < commands.size(); ++i) table.push_back({"", "", "", commands[i]});
+  }
+  return table;
+}
+
+}  // namespace
+
 int cachesCommand(const Arguments& arguments, Context& context) {
-  const bool all = arguments.size() == 1 && arguments[0].option == "--all";
-  if (!arguments.empty() && !all) return usageError(context, "caches takes only --all");
+  bool all = false;
+  bool system = false;
+  for (const auto& argument : arguments) {
+    if (argument.option == "--all") all = true;
+    else if (argument.option == "--system") system = true;
+    else return usageError(context, "caches takes only --all and --system");
+  }
   const std::vector<Target> targets = listedTargets(all);
   ProgressLine progress(context.err, context.progress);
   auto measured = parallelMap<TargetMeasurement>(
@@ -36,6 +66,10 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   std::vector<std::optional<Measurement>> previous;
   for (const auto& [key, bytes] : measurements) previous.push_back(previousMeasurement(history, key, now));
 
+  // Read-only, and only when asked: nothing there is ever moved.
+  const std::vector<SystemStorageRow> systemRows =
+      system ? systemStorageRows(SystemLocations::onThisMachine(dataHome())) : std::vector<SystemStorageRow>{};
+
   if (context.json) {
     JsonWriter json;
     json.beginObject().key("caches").beginArray();
@@ -51,7 +85,21 @@ int cachesCommand(const Arguments& arguments, Context& context) {
           .key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
           .key("ignored").boolean(ignored.contains(targets[i].id))
           .endObject();
-    context.out << json.endArray().endObject().text();
+    json.endArray();
+    if (system) {
+      json.key("system").beginArray();
+      for (const auto& row : systemRows)
+        json.beginObject()
+            .key("id").string(row.id)
+            .key("title").string(row.title)
+            .key("size").number(row.size)
+            .key("atLeast").boolean(row.atLeast)
+            .key("issue").stringOrNull(row.issue)
+            .key("command").string(row.command)
+            .endObject();
+      json.endArray();
+    }
+    context.out << json.endObject().text();
     return kSuccess;
   }
   std::vector<std::vector<std::string>> rows;
@@ -71,6 +119,11 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "CHANGE", "TITLE"},
              {Align::left, Align::left, Align::left, Align::right, Align::left, Align::left}, rows);
   if (ignoredCount > 0) context.out << "\n" << ignoredCount << " ignored (orvane-cli ignore list)\n";
+  if (system) {
+    context.out << "\nSystem storage, cleaned by its owner (Orvane never moves anything here):\n";
+    printTable(context.out, {"ID", "SIZE", "TITLE", "COMMAND"}, {Align::left, Align::right, Align::left, Align::left},
+               systemStorageTable(systemRows));
+  }
   if (accessMissing)
     context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";
   return kSuccess;

@@ -71,12 +71,14 @@ const std::vector<CommandSpec>& commandTable() {
        "usage: orvane-cli protect PATH...\n\nThe sentence saying why each path can never be moved, or "
        "\"not protected\".\n",
        WordKind::path, {}, false},
-      {"caches", cachesCommand, {{"caches [--all]", "the Quick Clean categories: id, verdict, size or its issue"}},
-       "usage: orvane-cli caches [--all]\n\nThe Quick Clean categories, measured: id, verdict, size, whether it can "
+      {"caches", cachesCommand, {{"caches [--all] [--system]", "the Quick Clean categories: id, verdict, size or its issue"}},
+       "usage: orvane-cli caches [--all] [--system]\n\nThe Quick Clean categories, measured: id, verdict, size, whether it can "
        "be cleaned\nin bulk (the others are managed in their own app), title and the issue that\nstopped a "
        "measurement. Waits for every measurement. Categories whose folders all lie\nunder ~/Library are left "
-       "out unless one of their folders exists;\n--all lists every category.\n",
-       WordKind::none, {{"--all"}}},
+       "out unless one of their folders exists;\n--all lists every category. --system adds the system storage a Linux desktop\n"
+       "grows (the systemd journal, the APT cache, Flatpak, disabled Snap revisions),\n"
+       "read-only, with the command that cleans each; Orvane never moves anything there.\n",
+       WordKind::none, {{"--all"}, {"--system"}}},
       {"scan", scanCommand, {{"scan DIR...", "build files found in each location, and the scan's issues"}},
        "usage: orvane-cli scan DIR...\n\nSearches each granted folder for build output, dependency folders "
        "and\narchives, measures what it finds, and lists findings of 1 MB or more (and\neverything that is "

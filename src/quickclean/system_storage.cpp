@@ -59,10 +59,10 @@ std::optional<std::string> linkText(const std::string& path) {
 
 }  // namespace
 
-SystemLocations SystemLocations::onThisMachine(const std::string& home) {
+SystemLocations SystemLocations::onThisMachine(const std::string& dataHome) {
   return {{"/var/log/journal", "/run/log/journal"},
           "/var/cache/apt/archives",
-          {"/var/lib/flatpak", appendComponent(home, ".local/share/flatpak")},
+          {"/var/lib/flatpak", appendComponent(dataHome, "flatpak")},
           "/var/lib/snapd/snaps",
           "/snap"};
 }

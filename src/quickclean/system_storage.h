@@ -21,8 +21,9 @@ struct SystemLocations {
   std::string snaps;       // the revisions' files, NAME_REVISION.snap
   std::string snapMounts;  // NAME/current, a link naming each snap's current revision
 
-  // The machine's own places, and the user's Flatpak installation below `home`.
-  static SystemLocations onThisMachine(const std::string& home);
+  // The machine's own places, and the user's Flatpak installation in `dataHome` (flatpak's
+  // own choice of $XDG_DATA_HOME).
+  static SystemLocations onThisMachine(const std::string& dataHome);
 };
 
 struct SystemStorageRow {

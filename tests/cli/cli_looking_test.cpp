@@ -162,6 +162,33 @@ TEST(CliCaches, EachRunKeepsItsMeasurementsAndSaysWhatChangedSinceOneADayOld) {
   std::filesystem::remove(growth);
 }
 
+TEST(CliCaches, SystemStorageOnlyWhenAskedMeasuredAndNeverMoved) {
+  test::FixtureTree flatpak("flatpak", dataHome(), test::FixtureTree::Naming::exact);
+  const std::string app = flatpak.file("app/org.example.Tool/files/bin/tool", std::string(30'000, 'f'));
+
+  EXPECT_FALSE(jsonOf(cli({"--json", "caches"})).contains("system")) << "off unless asked";
+  auto json = jsonOf(cli({"--json", "caches", "--system"}));
+  QJsonObject row;
+  for (const auto& each : json["system"].toArray())
+    if (text(each.toObject()["id"]) == "flatpak") row = each.toObject();
+  ASSERT_FALSE(row.isEmpty()) << "the user's Flatpak folder exists";
+  EXPECT_GE(row["size"].toInteger(), statPath(app)->allocated);  // and the machine's, where it has one
+  EXPECT_TRUE(row["issue"].isNull());
+  EXPECT_EQ(text(row["command"]), "flatpak uninstall --unused");
+  EXPECT_FALSE(json["caches"].toArray().isEmpty()) << "the categories stay";
+
+  auto run = cli({"caches", "--system"});
+  EXPECT_EQ(run.status, 0);
+  const auto heading = run.out.find("\nSystem storage, cleaned by its owner (Orvane never moves anything here):\nID ");
+  ASSERT_NE(heading, std::string::npos) << run.out;
+  const auto line = run.out.find("\nflatpak ", heading);
+  ASSERT_NE(line, std::string::npos) << run.out;
+  EXPECT_TRUE(run.out.substr(line, run.out.find('\n', line + 1) - line).ends_with("  flatpak uninstall --unused")) << run.out;
+  EXPECT_TRUE(existence(app).exists) << "measuring moves nothing";
+
+  EXPECT_EQ(cli({"caches", "--system", "--everything"}).status, 2);
+}
+
 TEST(CliCaches, CacheRowsFollowXdgCacheHomeWithFailedThumbnails) {
   test::FixtureTree cache("cache", test::testRoot());
   const std::string hex = "0123456789abcdef0123456789abcdef.png";
