@@ -119,13 +119,13 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   printTable(context.out, {"ID", "VERDICT", "BULK", "SIZE", "CHANGE", "TITLE"},
              {Align::left, Align::left, Align::left, Align::right, Align::left, Align::left}, rows);
   if (ignoredCount > 0) context.out << "\n" << ignoredCount << " ignored (orvane-cli ignore list)\n";
+  if (accessMissing)
+    context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";
   if (system) {
     context.out << "\nSystem storage, cleaned by its owner (Orvane never moves anything here):\n";
     printTable(context.out, {"ID", "SIZE", "TITLE", "COMMAND"}, {Align::left, Align::right, Align::left, Align::left},
                systemStorageTable(systemRows));
   }
-  if (accessMissing)
-    context.out << "\nGrant the home folder to measure these: orvane-cli grants add ~ (or --grant ~ for one run).\n";
   return kSuccess;
 }
 
