@@ -49,6 +49,7 @@ struct DiskInfo {
 struct TrashSize {
   std::int64_t bytes = -1;  // -1: not known
   bool atLeast = false;     // a walk limit cut the measurement short: `bytes` is a lower bound
+  std::string folder;       // the Trash folder to show for the drive: the first one found, or empty
 
   friend bool operator==(const TrashSize&, const TrashSize&) = default;
 };

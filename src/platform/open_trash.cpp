@@ -5,12 +5,14 @@
 
 namespace orvane {
 
-void openTrash(Workspace& workspace) {
+void openTrash(Workspace& workspace) { openTrash(workspace, trashFolder()); }
+
+void openTrash(Workspace& workspace, const std::string& folder) {
   // File managers show their Trash view (with restore) for trash:///; the folder is the fallback.
-  workspace.openUrl("trash:///", [&workspace](bool opened) {
+  workspace.openUrl("trash:///", [&workspace, folder](bool opened) {
     if (opened) return;
-    workspace.open(trashFolder(), [&workspace](bool folderOpened) {
-      if (!folderOpened) workspace.revealInFileViewer(trashFolder());
+    workspace.open(folder, [&workspace, folder](bool folderOpened) {
+      if (!folderOpened) workspace.revealInFileViewer(folder);
     });
   });
 }

@@ -29,10 +29,14 @@ bool addFolder(const std::string& folder, std::chrono::steady_clock::time_point 
 }  // namespace
 
 TrashSize measureTrash(const std::string& driveLocation, std::chrono::steady_clock::time_point deadline) {
-  TrashSize total{0, false};
+  TrashSize total{0, false, {}};
   for (const std::string& trash : trashFoldersFor(driveLocation)) {
     // Only a Trash the program moves into, reached without a link: nothing else is read.
     if (!isOwnTrashFolder(trash) || resolved(trash) != trash) continue;
+    if (total.folder.empty()) {
+      auto stat = statPath(trash);
+      if (stat && stat->type() == EntryType::directory) total.folder = trash;
+    }
     for (const char* part : {"files", "info"})
       if (!addFolder(appendComponent(trash, part), deadline, total)) return {};
   }

@@ -31,5 +31,17 @@ TEST(OpenTrash, TriesTheTrashViewThenTheFolderThenRevealsIt) {
   }
 }
 
+TEST(OpenTrash, OneDrivesTrashFallsBackToItsOwnFolder) {
+  const std::string folder = "/media/ann/Backup/.Trash-1000";
+  test::FakeWorkspace workspace;
+  openTrash(workspace, folder);
+  EXPECT_EQ(workspace.urls, std::vector<std::string>{"trash:///"}) << "the Trash view lists every drive's Trash";
+  EXPECT_TRUE(workspace.opened.empty());
+  workspace.urlSucceeds = workspace.openSucceeds = false;
+  openTrash(workspace, folder);
+  EXPECT_EQ(workspace.opened, std::vector<std::string>{folder});
+  EXPECT_EQ(workspace.revealed, std::vector<std::string>{folder});
+}
+
 }  // namespace
 }  // namespace orvane

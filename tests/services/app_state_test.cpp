@@ -12,6 +12,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "platform/freedesktop_trash.h"
 #include "quickclean/target_catalogue.h"
 #include "services/bounded_volumes.h"
 #include "support/blocking_volumes.h"
@@ -191,14 +192,14 @@ TEST_F(AppStateTest, DrivesArePublishedOnlyWhenARefreshChangedThem) {
 TEST_F(AppStateTest, EachDriveReadSaysWhatTheHomeTrashHolds) {
   start();
   settle();
-  EXPECT_EQ(state->drives().front().trash, (TrashSize{0, false}));
+  EXPECT_EQ(state->drives().front().trash, (TrashSize{0, false, {}}));
   const int before = published;
   const std::string held = appendComponent(trashFolder(), "files/held.bin");
   ASSERT_TRUE(createFolders(appendComponent(trashFolder(), "files")));
   ASSERT_TRUE(writeAtomically(held, std::string(200'000, 'x')));
   state->refresh();
   settle();
-  EXPECT_EQ(state->drives().front().trash, (TrashSize{statPath(held)->allocated, false}));
+  EXPECT_EQ(state->drives().front().trash, (TrashSize{statPath(held)->allocated, false, homeTrashFolder()}));
   EXPECT_EQ(published, before + 1);
   std::filesystem::remove_all(trashFolder());
 }

@@ -29,7 +29,7 @@ class TrashSizesTest : public ::testing::Test {
 };
 
 TEST_F(TrashSizesTest, AHomeTrashThatIsNotThereHoldsNothing) {
-  EXPECT_EQ(measureTrash(homeFolder(), later()), (TrashSize{0, false}));
+  EXPECT_EQ(measureTrash(homeFolder(), later()), (TrashSize{0, false, {}}));
 }
 
 TEST_F(TrashSizesTest, CountsFilesAndInfoOfTheHomeTrashAndNothingElseInIt) {
@@ -40,6 +40,7 @@ TEST_F(TrashSizesTest, CountsFilesAndInfoOfTheHomeTrashAndNothingElseInIt) {
   const TrashSize size = measureTrash(homeFolder(), later());
   EXPECT_EQ(size.bytes, allocatedOf(a) + allocatedOf(b) + allocatedOf(info));
   EXPECT_FALSE(size.atLeast);
+  EXPECT_EQ(size.folder, homeTrashFolder()) << "the folder the drive's Trash line opens";
 
   TrashSizes bounded(std::chrono::milliseconds(2000));
   EXPECT_EQ(bounded(homeFolder()), size);

@@ -113,6 +113,8 @@ const WallTime kDrawnAt{std::chrono::seconds(1'904'985'660)};
 struct World {
   World() {
     GrantedPaths::shared().replace({});
+    // Every state starts with an empty Trash: what one state moved is not shown by the next.
+    std::filesystem::remove_all(homeTrashFolder());
     volumes.table =
         "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
@@ -319,6 +321,18 @@ void exploreMeasured(World& world) {
 
 const State kStates[] = {
     {"window-project-files", [](World& w) { w.start(); }},
+    {"drive-with-trash",
+     [](World& w) {
+       const std::string trash = homeTrashFolder();
+       std::filesystem::create_directories(trash + "/info");
+       std::filesystem::create_directories(trash + "/files");
+       for (const char* name : {"old-installer.iso", "screen recording.mov"}) {
+         (void)writeAtomically(trash + "/files/" + name, std::string(1'600'000, 'x'));
+         (void)writeAtomically(trash + "/info/" + name + ".trashinfo",
+                               std::string("[Trash Info]\nPath=/home/ann/") + name + "\nDeletionDate=2030-05-01T09:00:00\n");
+       }
+       w.start();
+     }},
     {"preferences",
      [](World& w) {
        w.settings.writeBool("lowSpaceNotifications", true);

@@ -80,6 +80,9 @@ inline constexpr std::string_view capacityUnavailable = "Capacity unavailable";
 inline std::string checkedAt(const std::string& time) { return "\u00B7 checked " + time; }
 inline std::string freeText(const std::string& free) { return free + " free"; }
 inline std::string ofTotal(const std::string& total) { return "of " + total; }
+inline std::string inTheTrash(const std::string& size, bool atLeast) {
+  return (atLeast ? "at least " : "") + size + " in the Trash";
+}
 
 // Inspection overlay.
 inline constexpr std::string_view keepAppsClosed = "Keep affected apps closed until this finishes.";

@@ -14,6 +14,7 @@
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
 #include "ui/window/drive_gauge.h"
+#include "ui/window/trash_line.h"
 
 namespace orvane {
 
@@ -24,8 +25,9 @@ void checkAgain(AppState& state, BuildState& builds) {
   if (!builds.scanning() && !builds.working()) builds.scan();
 }
 
-DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTrash, QWidget* parent)
-    : QFrame(parent), state_(state), builds_(builds) {
+DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTrash,
+                 std::function<void(const std::string& folder)> onDriveTrash, QWidget* parent)
+    : QFrame(parent), state_(state), builds_(builds), onDriveTrash_(std::move(onDriveTrash)) {
   setObjectName(QStringLiteral("diskBar"));
   style::fillBackground(*this, palette().color(QPalette::Base));
   setFrameShape(QFrame::StyledPanel);
@@ -70,17 +72,28 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
 void DiskBar::rebuildGauges() {
   const auto& drives = state_.drives();
   // Drives are few; gauges are kept when the list only changes figures.
-  while (gauges_.size() > drives.size()) {
-    delete gauges_.back();
+  while (columns_.size() > drives.size()) {
+    delete columns_.back();
+    columns_.pop_back();
     gauges_.pop_back();
+    trashLines_.pop_back();
   }
   for (std::size_t i = 0; i < drives.size(); ++i) {
-    if (i < gauges_.size()) {
-      gauges_[i]->setDrive(drives[i]);
-    } else {
-      gauges_.push_back(new DriveGauge(drives[i], this));
-      gaugeRow_->addWidget(gauges_.back(), 1, Qt::AlignTop);
+    if (i == columns_.size()) {
+      auto* column = new QWidget(this);
+      auto* layout = new QVBoxLayout(column);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->setSpacing(3);
+      gauges_.push_back(new DriveGauge(drives[i], column));
+      trashLines_.push_back(new TrashLine([this](const std::string& folder) { onDriveTrash_(folder); }, column));
+      layout->addWidget(gauges_.back());
+      layout->addWidget(trashLines_.back(), 0, Qt::AlignLeft);
+      layout->addStretch(1);
+      columns_.push_back(column);
+      gaugeRow_->addWidget(column, 1, Qt::AlignTop);
     }
+    gauges_[i]->setDrive(drives[i]);
+    trashLines_[i]->setTrash(drives[i].trash);
   }
 }
 

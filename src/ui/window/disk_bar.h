@@ -1,10 +1,11 @@
 #pragma once
 
-// One gauge per drive, the scan status, when the drives were last checked, and the Trash and
+// One gauge per drive with what its Trash holds below it, the scan status, when the drives were last checked, and the Trash and
 // "Check again" buttons.
 
 #include <QFrame>
 #include <functional>
+#include <string>
 #include <vector>
 
 class QHBoxLayout;
@@ -16,6 +17,7 @@ namespace orvane {
 class AppState;
 class BuildState;
 class DriveGauge;
+class TrashLine;
 
 // Refreshes drives and sizes, the Explore folder when one is open, and starts a build scan
 // unless one is running or a cleanup is at work.
@@ -25,9 +27,13 @@ class DiskBar final : public QFrame {
   Q_OBJECT
 
  public:
-  DiskBar(AppState& state, BuildState& builds, std::function<void()> onTrash, QWidget* parent = nullptr);
+  // `onTrash` answers the "Trash" button; `onDriveTrash` is given the Trash folder of a drive
+  // whose line below the gauge was clicked.
+  DiskBar(AppState& state, BuildState& builds, std::function<void()> onTrash,
+          std::function<void(const std::string& folder)> onDriveTrash, QWidget* parent = nullptr);
 
   std::vector<DriveGauge*> gauges() const { return gauges_; }
+  std::vector<TrashLine*> trashLines() const { return trashLines_; }
   QLabel* statusLabel() const { return status_; }
   QLabel* checkedLabel() const { return checked_; }
   QPushButton* trashButton() const { return trash_; }
@@ -41,7 +47,10 @@ class DiskBar final : public QFrame {
   AppState& state_;
   BuildState& builds_;
   QHBoxLayout* gaugeRow_;
+  std::function<void(const std::string& folder)> onDriveTrash_;
+  std::vector<QWidget*> columns_;  // one per drive: its gauge and Trash line
   std::vector<DriveGauge*> gauges_;
+  std::vector<TrashLine*> trashLines_;
   QLabel* status_;
   QLabel* checked_;
   QPushButton* trash_;

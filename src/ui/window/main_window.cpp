@@ -153,7 +153,9 @@ QWidget* MainWindow::buildDetail() {
   header->addWidget(headerSubtitle_, 1, Qt::AlignBaseline);
   column->addLayout(header);
 
-  diskBar_ = new DiskBar(models_.state, models_.builds, [this] { showTrashAlert(); }, detail);
+  diskBar_ = new DiskBar(
+      models_.state, models_.builds, [this] { showTrashAlert(); },
+      [this](const std::string& folder) { openTrash(models_.workspace, folder); }, detail);
   auto* barMargin = new QVBoxLayout;
   barMargin->setContentsMargins(20, 0, 20, 10);
   barMargin->addWidget(diskBar_);

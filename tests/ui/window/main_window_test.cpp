@@ -10,12 +10,15 @@
 #include <gtest/gtest.h>
 
 #include "core/file_system.h"
+#include "core/paths.h"
+#include "platform/freedesktop_trash.h"
 #include "support/build_fixtures.h"
 #include "support/ui_fixture.h"
 #include "ui/window/disk_bar.h"
 #include "ui/window/drive_gauge.h"
 #include "ui/window/inspection_overlay.h"
 #include "ui/window/sidebar.h"
+#include "ui/window/trash_line.h"
 
 namespace orvane {
 namespace {
@@ -69,6 +72,30 @@ TEST_F(MainWindowTest, TheDiskBarShowsEveryDriveAndTheScanStatus) {
   EXPECT_EQ(gauges[1]->drive().url, test::kBackupDrive);
   EXPECT_EQ(gauges[1]->totalText(), "of 1 TB");
   EXPECT_TRUE(window.diskBar()->checkedLabel()->text().startsWith(QString::fromUtf8("\u00B7 checked ")));
+}
+
+TEST_F(MainWindowTest, ADriveWhoseTrashHoldsSomethingSaysSoAndOpensThatTrash) {
+  const std::string files = appendComponent(homeTrashFolder(), "files");
+  std::filesystem::create_directories(files);
+  std::filesystem::create_directories(appendComponent(homeTrashFolder(), "info"));
+  ASSERT_TRUE(writeAtomically(appendComponent(files, "old.iso"), std::string(50'000, 'x')));
+  MainWindow& window = fixture.openWindow();
+  const auto lines = window.diskBar()->trashLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_TRUE(lines[0]->isVisible());
+  EXPECT_TRUE(lines[0]->text().endsWith(" in the Trash")) << lines[0]->text().toStdString();
+  EXPECT_EQ(lines[0]->accessibleName(), lines[0]->text());
+
+  fixture.workspace.urlSucceeds = false;
+  fixture.workspace.openSucceeds = true;
+  QTest::mouseClick(lines[0], Qt::LeftButton);
+  EXPECT_EQ(fixture.workspace.urls, std::vector<std::string>{"trash:///"});
+  EXPECT_EQ(fixture.workspace.opened, std::vector<std::string>{homeTrashFolder()});
+
+  // Emptied elsewhere: the line goes with the next check.
+  std::filesystem::remove_all(homeTrashFolder());
+  fixture.refreshDrives();
+  EXPECT_FALSE(window.diskBar()->trashLines()[0]->isVisible());
 }
 
 TEST_F(MainWindowTest, WhileBusyOnlyTheOverlayAndFolderAccessReact) {
