@@ -29,6 +29,10 @@ bool addFolder(const std::string& folder, std::chrono::steady_clock::time_point 
 }  // namespace
 
 TrashSize measureTrash(const std::string& driveLocation, std::chrono::steady_clock::time_point deadline) {
+  // A drive whose folder is gone (unmounted since it was listed) has no Trash here: the Trash
+  // of the folders above it belongs to another drive.
+  auto drive = statPath(driveLocation);
+  if (!drive || drive->type() != EntryType::directory) return {};
   TrashSize total{0, false, {}};
   for (const std::string& trash : trashFoldersFor(driveLocation)) {
     // Only a Trash the program moves into, reached without a link: nothing else is read.

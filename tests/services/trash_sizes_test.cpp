@@ -32,6 +32,14 @@ TEST_F(TrashSizesTest, AHomeTrashThatIsNotThereHoldsNothing) {
   EXPECT_EQ(measureTrash(homeFolder(), later()), (TrashSize{0, false, {}}));
 }
 
+TEST_F(TrashSizesTest, ADriveWhoseFolderIsGoneIsUnknownNotTheTrashAboveIt) {
+  put("files/a.bin", 4'000);
+  const std::string gone = appendComponent(homeFolder(), "media/Backup");
+  EXPECT_EQ(measureTrash(gone, later()), TrashSize{});
+  const std::string file = put("files/b.bin", 10);
+  EXPECT_EQ(measureTrash(file, later()), TrashSize{}) << "a drive is a folder";
+}
+
 TEST_F(TrashSizesTest, CountsFilesAndInfoOfTheHomeTrashAndNothingElseInIt) {
   const std::string a = put("files/old project/a.bin", 40'000);
   const std::string b = put("files/b.bin", 9'000);

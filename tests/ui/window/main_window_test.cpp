@@ -85,6 +85,7 @@ TEST_F(MainWindowTest, ADriveWhoseTrashHoldsSomethingSaysSoAndOpensThatTrash) {
   EXPECT_TRUE(lines[0]->isVisible());
   EXPECT_TRUE(lines[0]->text().endsWith(" in the Trash")) << lines[0]->text().toStdString();
   EXPECT_EQ(lines[0]->accessibleName(), lines[0]->text());
+  EXPECT_FALSE(lines[1]->isVisible()) << "the backup drive's folder is not there: the home Trash is not its Trash";
 
   fixture.workspace.urlSucceeds = false;
   fixture.workspace.openSucceeds = true;
