@@ -383,10 +383,12 @@ TEST_F(BuildFilesTest, AHangingLocationShowsNotConnectedAndHoldsOneThreadHowEver
   EXPECT_EQ(blocking.reads(), 4) << "the hanging location once, the other each time";
 
   blocking.release();
+  // The released read may still count as in flight for a moment, so probe again until it
+  // answers — each time waiting for that probe's own result, which a newer probe would discard.
   ASSERT_TRUE(waitUntil([&] {
+    const int before = probed;
     probe.probe({dead});
-    drainEvents();
-    return chipFreeText(probe.facts(dead)) == "1 GB free";
+    return waitUntil([&] { return probed > before; }) && chipFreeText(probe.facts(dead)) == "1 GB free";
   }));
 }
 
