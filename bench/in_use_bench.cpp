@@ -2,7 +2,8 @@
 // (each with its working folder in a folder of its own and three open files), against the
 // same pass over the machine's processes alone, and against the bare reads the pass cannot
 // do without (every process's maps read and fd folder listed, nothing parsed or stated).
-// Prints milliseconds, best of five.
+// Prints milliseconds, best of five, of the wall clock and of this thread's processor time
+// (the system calls' share included), which a loaded machine disturbs less.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -11,7 +12,10 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +48,28 @@ std::size_t bareReads() {
   return bytes;
 }
 
+double threadMilliseconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Timing {
+  double wall = 0;
+  double processor = 0;
+};
+
+Timing bestOf(int runs, const std::function<void()>& work) {
+  Timing best{1e300, 1e300};
+  for (int i = 0; i < runs; ++i) {
+    const double started = threadMilliseconds();
+    const double wall = orvane::bench::bestOf(1, work);
+    best.processor = std::min(best.processor, threadMilliseconds() - started);
+    best.wall = std::min(best.wall, wall);
+  }
+  return best;
+}
+
 }  // namespace
 
 int main() {
@@ -53,7 +79,7 @@ int main() {
   const std::string root = home + "/projects";
 
   FilesInUse alone;
-  const double before = bench::bestOf(5, [&] { alone = FilesInUse::read(); });
+  const Timing before = bestOf(5, [&] { alone = FilesInUse::read(); });
 
   std::vector<pid_t> children;
   for (int i = 0; i < kProcesses; ++i) {
@@ -71,16 +97,20 @@ int main() {
   ::usleep(300'000);  // every child in its folder
 
   FilesInUse busy;
-  const double with = bench::bestOf(5, [&] { busy = FilesInUse::read(); });
+  const Timing with = bestOf(5, [&] { busy = FilesInUse::read(); });
   std::size_t read = 0;
-  const double bare = bench::bestOf(5, [&] { read += bareReads(); });
+  const Timing bare = bestOf(5, [&] { read += bareReads(); });
   for (pid_t pid : children) ::kill(pid, SIGKILL);
   for (pid_t pid : children) ::waitpid(pid, nullptr, 0);
   bench::removeTree(home);
 
-  std::printf("/proc pass, this machine's processes (%5zu files in use):     %7.2f ms\n", alone.files(), before);
-  std::printf("/proc pass, %d more processes (%5zu files in use):       %7.2f ms\n", kProcesses, busy.files(), with);
-  std::printf("bare reads of every maps and fd folder, same processes: %7.2f ms   pass %.2fx bare\n", bare,
-              with / bare);
+  std::printf("                                                           wall ms   processor ms\n");
+  std::printf("/proc pass, this machine's processes (%5zu files in use): %8.2f %10.2f\n", alone.files(),
+              before.wall, before.processor);
+  std::printf("/proc pass, %d more processes (%5zu files in use):   %8.2f %10.2f\n", kProcesses, busy.files(),
+              with.wall, with.processor);
+  std::printf("bare reads of every maps and fd folder, same processes: %8.2f %10.2f\n", bare.wall, bare.processor);
+  std::printf("pass against bare reads: %.2fx wall, %.2fx processor\n", with.wall / bare.wall,
+              with.processor / bare.processor);
   return busy.processes() >= static_cast<std::size_t>(kProcesses) && read > 0 ? 0 : 1;
 }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <cstdlib>
 #include <unordered_set>
 
@@ -56,26 +58,86 @@ std::optional<std::string> readAll(int folder, const char* name) {
   }
 }
 
-// Everything one process uses, read through its /proc folder.
-void readProcess(int processFolder, long process, FilesInUse& inUse) {
-  for (const char* link : {"cwd", "root"})
-    if (auto identity = identityThrough(processFolder, link)) inUse.add(*identity, process);
+// What one pass reuses for every process, so that reading a process costs system calls
+// and little else: the processes' paths, their maps text and their fd listings.
+class PassReader {
+ public:
+  PassReader(int proc, FilesInUse& inUse) : proc_(proc), inUse_(inUse) {}
 
-  const int fdFolder = ::openat(processFolder, "fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fdFolder >= 0) {
-    if (DIR* listing = ::fdopendir(fdFolder)) {
-      while (const dirent* entry = ::readdir(listing))
-        if (isNumber(entry->d_name))
-          if (auto identity = identityThrough(fdFolder, entry->d_name)) inUse.add(*identity, process);
-      ::closedir(listing);  // closes fdFolder too
-    } else {
-      ::close(fdFolder);
+  // Everything one process uses. Its files are read by paths under /proc rather than through
+  // a descriptor of its folder: that saves two calls a process, and a number taken by a new
+  // process meanwhile only adds that process's files, which are in use as well.
+  void readProcess(long pid) {
+    const auto [end, error] = std::to_chars(path_, path_ + kNumberRoom, pid);
+    if (error != std::errc()) return;
+    name_ = end;
+    *name_++ = '/';
+
+    // A process with no memory is a kernel thread or one ending: it has no files of the
+    // user's, so its other entries are not read. Its maps read, empty, says so.
+    if (readMaps()) {
+      if (mapsLength_ == 0) return;
+      mapped_.clear();
+      mappedFiles(std::string_view(maps_.data(), mapsLength_), mapped_);
+      for (const FileIdentity& identity : mapped_) inUse_.add(identity, pid);
+    }
+    for (const char* link : {"cwd", "root"})
+      if (auto identity = identityThrough(proc_, at(link))) inUse_.add(*identity, pid);
+    readOpenFiles(pid);
+  }
+
+ private:
+  // Room for the longest process number and the longest entry name after it.
+  static constexpr std::size_t kNumberRoom = 20;
+
+  const char* at(const char* entry) {
+    std::strcpy(name_, entry);
+    return path_;
+  }
+
+  // Reads the maps text into the buffer kept from process to process; it grows only for a
+  // process with more mappings than any before it.
+  bool readMaps() {
+    const int fd = ::openat(proc_, at("maps"), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    FileDescriptor file(fd);
+    mapsLength_ = 0;
+    for (;;) {
+      if (maps_.size() - mapsLength_ < kReadSize) maps_.resize(maps_.size() * 2 + kReadSize);
+      const ssize_t got = ::read(file.fd, maps_.data() + mapsLength_, maps_.size() - mapsLength_);
+      if (got < 0) return false;
+      if (got == 0) return true;
+      mapsLength_ += static_cast<std::size_t>(got);
     }
   }
 
-  if (auto maps = readAll(processFolder, "maps"))
-    for (const FileIdentity& identity : mappedFiles(*maps)) inUse.add(identity, process);
-}
+  void readOpenFiles(long pid) {
+    const int fd = ::openat(proc_, at("fd"), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    FileDescriptor folder(fd);
+    for (;;) {
+      const ssize_t got = ::getdents64(folder.fd, entries_, sizeof entries_);
+      if (got <= 0) return;
+      for (ssize_t offset = 0; offset < got;) {
+        const auto* record = reinterpret_cast<const dirent64*>(entries_ + offset);
+        offset += record->d_reclen;
+        if (isNumber(record->d_name))
+          if (auto identity = identityThrough(folder.fd, record->d_name)) inUse_.add(*identity, pid);
+      }
+    }
+  }
+
+  static constexpr std::size_t kReadSize = 16384;
+
+  int proc_;
+  FilesInUse& inUse_;
+  char path_[kNumberRoom + 8] = {};
+  char* name_ = path_;
+  std::vector<char> maps_;
+  std::size_t mapsLength_ = 0;
+  std::vector<FileIdentity> mapped_;
+  alignas(8) char entries_[8192];
+};
 
 }  // namespace
 
@@ -86,14 +148,9 @@ FilesInUse FilesInUse::read(const std::string& procRoot) {
   const int root = ::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) return inUse;
   FileDescriptor proc(root);
-  for (long pid : processIDs(procRoot)) {
-    if (pid == self) continue;
-    const std::string name = std::to_string(pid);
-    const int folder = ::openat(proc.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder < 0) continue;  // ended since the listing
-    FileDescriptor process(folder);
-    readProcess(process.fd, pid, inUse);
-  }
+  PassReader reader(proc.fd, inUse);
+  for (long pid : processIDs(procRoot))
+    if (pid != self) reader.readProcess(pid);  // one that ended since the listing reads as nothing
   return inUse;
 }
 

@@ -57,15 +57,20 @@ std::optional<FileIdentity> identityOf(std::string_view line) {
 
 std::vector<FileIdentity> mappedFiles(std::string_view maps) {
   std::vector<FileIdentity> files;
+  mappedFiles(maps, files);
+  return files;
+}
+
+void mappedFiles(std::string_view maps, std::vector<FileIdentity>& files) {
+  const std::size_t first = files.size();
   std::size_t start = 0;
   while (start < maps.size()) {
     std::size_t end = maps.find('\n', start);
     if (end == std::string_view::npos) end = maps.size();
     if (auto identity = identityOf(maps.substr(start, end - start)))
-      if (files.empty() || files.back() != *identity) files.push_back(*identity);
+      if (files.size() == first || files.back() != *identity) files.push_back(*identity);
     start = end + 1;
   }
-  return files;
 }
 
 std::string mapsLine(const FileIdentity& identity, std::string_view path) {

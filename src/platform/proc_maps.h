@@ -15,6 +15,8 @@ namespace orvane {
 // memory, the heap and the stack have 0), in line order, a run of lines for the same file
 // given once. Lines that do not read as the kernel writes them are passed over.
 std::vector<FileIdentity> mappedFiles(std::string_view maps);
+// The same, appended to `files` (a pass over many processes reuses one vector).
+void mappedFiles(std::string_view maps, std::vector<FileIdentity>& files);
 
 // One line as the kernel writes it, for the identity's file (tests and the fuzz target).
 std::string mapsLine(const FileIdentity& identity, std::string_view path);

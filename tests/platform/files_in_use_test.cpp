@@ -65,6 +65,7 @@ TEST(FilesInUse, CollectsWorkingFoldersRootsOpenAndMappedFilesOfEveryReadablePro
   const std::string mapped = files.file("mapped.so", "x");
   const std::string elsewhere = files.folder("elsewhere");
   const std::string unnamed = files.folder("unnamed");
+  const std::string kernel = files.folder("kernel");
 
   test::FixtureTree proc{"proc"};
   proc.file("4194399/comm", "make\n");
@@ -84,6 +85,10 @@ TEST(FilesInUse, CollectsWorkingFoldersRootsOpenAndMappedFilesOfEveryReadablePro
   proc.file("4194402/fd", "not a folder");
   // A process whose name cannot be read (it ended since the pass) is still a user.
   proc.link("4194403/cwd", unnamed);
+  // A process without memory (a kernel thread, or one ending) holds none of the user's files:
+  // an empty maps read passes over the rest of it.
+  proc.file("4194404/maps", "");
+  proc.link("4194404/cwd", kernel);
   proc.file("self", "not a process");
 
   const FilesInUse inUse = FilesInUse::read(proc.root());
@@ -96,6 +101,7 @@ TEST(FilesInUse, CollectsWorkingFoldersRootsOpenAndMappedFilesOfEveryReadablePro
                {mapped, 4194399, "make"},
                {elsewhere, 4194400, "cargo"},
                {unnamed, 4194403, "another program"},
+               {kernel, 0, ""},
                {files.root(), 0, ""}};
   for (const auto& c : cases) {
     const auto user = inUse.user(identityOf(c.path));
