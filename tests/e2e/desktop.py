@@ -1,6 +1,7 @@
 """The program's window read through the accessibility bus, and a person's pointer and keys."""
 
 import subprocess
+import time
 
 import pyatspi
 
@@ -132,6 +133,23 @@ class Desktop:
         if box.width <= 0 or box.height <= 0:
             raise AssertionError(describe(node) + " has no area on the screen")
         return (box.x + (box.width // 2 if dx is None else dx), box.y + (box.height // 2 if dy is None else dy))
+
+    def steady(self, find, what, settle=0.3):
+        """The object `find` returns, once it has stayed in one place for `settle` seconds: a
+        click aimed at a row the layout is still moving, or whose list is being rebuilt,
+        would land beside it. Found afresh each time, as a rebuilt list's rows are new objects."""
+        state = {"at": None, "since": 0.0, "node": None}
+
+        def still():
+            node = find()
+            box = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            now, at = time.monotonic(), (box.x, box.y, box.width, box.height)
+            if at != state["at"]:
+                state.update(at=at, since=now)
+            state["node"] = node
+            return now - state["since"] >= settle
+        wait_for(still, what=what + " to stay in place")
+        return state["node"]
 
     def click(self, node, dx=None, dy=None, repeat=1, button=1):
         x, y = self.centre(node, dx, dy)

@@ -53,11 +53,11 @@ class Run:
         self.home = self.session.home
         self.checks = []
 
-    def start(self, grants=()):
+    def start(self, grants=(), ahead=None):
         from desktop import Desktop
         for folder in grants:
             self.orvane_cli("grants", "add", folder)
-        process = self.session.start_program()
+        process = self.session.start_program(ahead=ahead)
         self.window = Desktop(self.session, process)
         self.window.find(pyatspi.ROLE_FRAME, "Orvane", timeout=60)
         return self.window
@@ -145,9 +145,9 @@ def build_files(run, keyboard=False):
         window.click(search)
     session.type("tool")
     wait_for(lambda: len(window.rows(FINDINGS)) == 1, what="the search to keep one finding")
-    run.check(not web.getState().contains(pyatspi.STATE_CHECKED) and not tool.getState().contains(pyatspi.STATE_CHECKED),
-              "findings changed minutes ago cannot be ticked")
-    run.check(not enabled(window.button("Review 0 selected\u2026")), "“Review 0 selected…” stays disabled")
+    # Qt does not put a painted row's check box on the bus: the count on the button tells.
+    run.check(not enabled(window.button("Review 0 selected\u2026")),
+              "findings changed minutes ago cannot be ticked: “Review 0 selected…” stays disabled")
     files, info = run.trash()
     run.check((files, info) == ([], []), "the Trash's files/ and info/ are empty")
     run.check(os.path.isdir(f"{home}/Projects/web/node_modules") and os.path.isdir(f"{home}/Projects/tool/target"),
@@ -157,6 +157,62 @@ def build_files(run, keyboard=False):
 
 def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
+
+
+def old_projects(home):
+    """Two projects whose build output is large enough to be suggested (a megabyte or more)."""
+    write(f"{home}/Projects/web/package.json", b"{}")
+    write(f"{home}/Projects/web/node_modules/left-pad/index.js", b"x" * 1_200_000)
+    write(f"{home}/Projects/tool/Cargo.toml", b"[package]\n")
+    write(f"{home}/Projects/tool/target/debug/tool", b"x" * 1_500_000)
+    write(f"{home}/Projects/notes.txt", b"notes")
+
+
+def scenario_build_files_move(run):
+    """Moves two findings to the Trash through the review, with the program's clock an hour
+    ahead so that the files just made have passed the recent-change rule."""
+    home = run.home
+    old_projects(home)
+    window = run.start(grants=[f"{home}/Projects"], ahead="+1h")
+    web_path, tool_path = f"{home}/Projects/web/node_modules", f"{home}/Projects/tool/target"
+    window.press(window.button("Find build files", timeout=60))
+    names = ("JavaScript libraries Projects/web/node_modules", "Rust build output Projects/tool/target")
+    for name in names:
+        row = window.row(FINDINGS, name, timeout=60)
+        wait_for(lambda: "Measuring" not in row.description, timeout=60, what=f"the size of {name}")
+        run.check(" \u00b7 Recognized \u00b7 " in row.description, f"the finding is recognized: {row.description}")
+    wait_for(lambda: enabled(window.button("Scan again", timeout=60)), timeout=60, what="the scan to finish")
+    for count, name in enumerate(names, 1):
+        # where the window paints the row's check box
+        window.click(window.steady(lambda: window.row(FINDINGS, name, timeout=5), name), dx=16, dy=22)
+        window.button(f"Review {count} selected\u2026", timeout=20)
+    run.check(True, "ticking two findings: “Review 2 selected…”")
+    window.press(window.button("Review 2 selected\u2026"))
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
+    items = wait_for(lambda: [row.name for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
+                              if row.name.startswith("Include ")], what="the review's items")
+    run.check(sorted(items) == ["Include node_modules", "Include target"], f"the review lists both: {items}")
+    move = window.button("Move 2 to Trash", within=sheet)
+    run.check(not enabled(move), "“Move 2 to Trash” waits for the acknowledgement")
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
+    window.press(move)
+    window.find(pyatspi.ROLE_LABEL, MOVED_BANNER, timeout=60)
+    summary = window.find(pyatspi.ROLE_LABEL, "Moved 2 items", prefix=True)
+    run.check(True, f"the banner: “{summary.name}” “{MOVED_BANNER}”")
+
+    files, info = run.trash()
+    run.check((files, info) == (["node_modules", "target"], ["node_modules.trashinfo", "target.trashinfo"]),
+              f"the Trash's files/ and info/ hold both: {files}, {info}")
+    listed = subprocess.run(["gio", "trash", "--list"], env=run.session.env, capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    run.check(sorted(line.split("\t")[1] for line in listed) == [tool_path, web_path],
+              f"gio trash --list lists both with their places: {listed}")
+    run.check(not os.path.exists(web_path) and not os.path.exists(tool_path), "both build folders are gone from the projects")
+    records = [json.loads(line) for line in run.log_records()]
+    moves = sorted((record["action"], record["path"]) for record in records if record["action"] != "CLEANUP")
+    run.check(moves == sorted([("MOVE_INTENT", web_path), ("TRASHED", web_path), ("MOVE_INTENT", tool_path),
+                               ("TRASHED", tool_path)]),
+              f"four action-log records: an intent and a move for each ({len(records)} records with the cleanup's own)")
 
 
 def scenario_build_files(run):
@@ -228,6 +284,7 @@ SCENARIOS = {
     "first-run-card": scenario_first_run_card,
     "build-files": scenario_build_files,
     "build-files-keyboard": scenario_build_files_keyboard,
+    "build-files-move": scenario_build_files_move,
     "explore-double-click": scenario_explore_double_click,
 }
 

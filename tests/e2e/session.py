@@ -2,6 +2,7 @@
 folders, an X display (Xvfb), a session bus, an accessibility bus, and the program on them,
 read and driven through the accessibility bus (pyatspi) and X input (xdotool)."""
 
+import glob
 import os
 import random
 import shutil
@@ -11,6 +12,7 @@ import tempfile
 import time
 
 SKIP = 77  # ctest's SKIP_RETURN_CODE for this suite
+FAKETIME_LIBRARY = next(iter(glob.glob("/usr/lib/*/faketime/libfaketime.so.1")), "libfaketime.so.1")
 
 
 class Unavailable(Exception):
@@ -125,10 +127,18 @@ class Session:
         xvfb.wait()
         return None
 
-    def start_program(self, *arguments):
-        """The program with Qt's accessibility bridge on."""
+    def start_program(self, *arguments, ahead=None):
+        """The program with Qt's accessibility bridge on; with `ahead` (say "+1h"), its clock
+        that far ahead (libfaketime), so files the scenario made have passed the rule that
+        holds anything changed in the last fifteen minutes."""
         env = dict(self.env, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                    QT_ACCESSIBILITY="1", QT_STYLE_OVERRIDE="Fusion")
+        if ahead:
+            if not os.path.exists(FAKETIME_LIBRARY):
+                raise Unavailable("libfaketime is not installed (scripts/setup-deps installs faketime)")
+            # Only the wall clock: the monotonic clock drives Qt's timers and the bounded
+            # checks' timed waits, which an offset clock stalls (the drives read "not connected").
+            env.update({"LD_PRELOAD": FAKETIME_LIBRARY, "FAKETIME": ahead, "FAKETIME_DONT_FAKE_MONOTONIC": "1"})
         line = [self.program, *arguments]
         self.log = open(os.path.join(self.root, "program.log"), "w")
         process = subprocess.Popen(line, env=env, stdout=self.log, stderr=subprocess.STDOUT)
