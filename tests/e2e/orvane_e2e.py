@@ -170,7 +170,8 @@ def old_projects(home):
 
 def scenario_build_files_move(run):
     """Moves two findings to the Trash through the review, with the program's clock an hour
-    ahead so that the files just made have passed the recent-change rule."""
+    ahead so that the files just made have passed the recent-change rule, and puts both back
+    from Recently Moved."""
     home = run.home
     old_projects(home)
     window = run.start(grants=[f"{home}/Projects"], ahead="+1h")
@@ -213,6 +214,35 @@ def scenario_build_files_move(run):
     run.check(moves == sorted([("MOVE_INTENT", web_path), ("TRASHED", web_path), ("MOVE_INTENT", tool_path),
                                ("TRASHED", tool_path)]),
               f"four action-log records: an intent and a move for each ({len(records)} records with the cleanup's own)")
+
+    # Put back, one at a time, from Recently Moved in the Orvane menu.
+    window.click(window.find(pyatspi.ROLE_MENU_ITEM, "Orvane"))
+    window.click(window.find(pyatspi.ROLE_MENU_ITEM, "Recently Moved"))
+    moved = window.find(pyatspi.ROLE_DIALOG, "Recently Moved")
+    for left in (2, 1):
+        rows = wait_for(lambda: [row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=moved)
+                                 if row.name in ("node_modules", "target")], what="the moved items")
+        run.check(len(rows) == left, f"Recently Moved lists {left}: {[row.name for row in rows]}")
+        name = rows[0].name
+        row = window.steady(lambda: next(row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=moved)
+                                         if row.name == name), name)
+        width = row.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).width
+        window.click(row, dx=width - 40)  # the row's painted “Put back…” button, at its right end
+        question = window.find(pyatspi.ROLE_PUSH_BUTTON, "Put back")
+        window.press(question)
+        wait_for(lambda: not [row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=moved) if row.name == name],
+                 timeout=60, what=f"{name} to leave Recently Moved")
+    run.check(os.path.isfile(f"{web_path}/left-pad/index.js") and os.path.isfile(f"{tool_path}/debug/tool"),
+              "“Put back…” returned both folders, with their files, to their places")
+    files, info = run.trash()
+    run.check((files, info) == ([], []), "the Trash's files/ and info/ are empty again")
+    listed = subprocess.run(["gio", "trash", "--list"], env=run.session.env, capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    run.check(listed == [], "gio trash --list lists nothing")
+    back = [(record["action"], record["path"]) for record in list(map(json.loads, run.log_records()))[len(records):]]
+    run.check(sorted(back) == sorted([("RESTORE_INTENT", web_path), ("RESTORED", web_path),
+                                      ("RESTORE_INTENT", tool_path), ("RESTORED", tool_path)]),
+              f"the action log records an intent and a put back for each: {[action for action, _ in back]}")
 
 
 def scenario_build_files(run):
