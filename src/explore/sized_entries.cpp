@@ -23,14 +23,14 @@ SizedEntries::SizedEntries(std::vector<Entry> listing)
 bool SizedEntries::setSize(const std::string& url, std::int64_t size) {
   auto found = listed_.find(url);
   if (found == listed_.end()) return false;
-  entries_[positionOf_[found->second]].size = size;
+  entries_[found->second].size = size;
   return true;
 }
 
 std::vector<std::int64_t> SizedEntries::sizesByPlace() const {
-  std::vector<std::int64_t> sizes(entries_.size());
-  for (std::size_t position = 0; position < entries_.size(); ++position)
-    sizes[listedAt_[position]] = entries_[position].size;
+  std::vector<std::int64_t> sizes;
+  sizes.reserve(entries_.size());
+  for (const Entry& entry : entries_) sizes.push_back(entry.size);
   return sizes;
 }
 
@@ -40,14 +40,9 @@ std::optional<std::size_t> SizedEntries::positionOf(const std::string& url) cons
   return positionOf_[found->second];
 }
 
-void SizedEntries::apply(const EntryOrder& order) {
+void SizedEntries::apply(EntryOrder order) {
   if (order.size() != entries_.size() || order == listedAt_) return;
-  std::vector<Entry> ordered;
-  ordered.reserve(entries_.size());
-  for (std::size_t position = 0; position < order.size(); ++position)
-    ordered.push_back(std::move(entries_[positionOf_[order[position]]]));
-  entries_ = std::move(ordered);
-  listedAt_ = order;
+  listedAt_ = std::move(order);
   for (std::size_t position = 0; position < listedAt_.size(); ++position) positionOf_[listedAt_[position]] = position;
 }
 

@@ -82,7 +82,7 @@ class AppState final : public QObject {
   const std::optional<TrashResult>& lastResult() const { return lastResult_; }
   const std::vector<std::string>& running() const { return running_; }
   const std::vector<std::string>& stack() const { return stack_; }
-  const std::vector<Entry>& entries() const { return entries_.entries(); }
+  EntriesInOrder entries() const { return entries_.entries(); }
   // The same entries with their order; `listing` changes with every new listing (a new folder,
   // a reload), not when the same entries are re-sorted.
   const SizedEntries& sizedEntries() const { return entries_; }

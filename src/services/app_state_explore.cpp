@@ -110,7 +110,7 @@ void AppState::finishSizesWhenOrdered() {
 
 void AppState::publishEntries() {
   // Sorting a big folder takes longer than a frame: the order is worked out on a thread of its
-  // own from a copy of the sizes, and the main thread only puts the entries in it. One order
+  // own from a copy of the sizes, and the main thread only takes it (no entry moves). One order
   // at a time; sizes that arrive meanwhile make one more.
   if (ordering_) {
     orderAgain_ = true;
@@ -126,7 +126,7 @@ void AppState::publishEntries() {
 void AppState::ordered(std::uint64_t listing, EntryOrder order) {
   ordering_ = false;
   if (listing == listing_) {
-    entries_.apply(order);
+    entries_.apply(std::move(order));
     emit entriesChanged();
   }
   if (std::exchange(orderAgain_, false)) publishEntries();

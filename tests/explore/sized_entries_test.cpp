@@ -48,7 +48,9 @@ TEST(SizedEntries, AnOrderWorkedOutFromACopyPutsEachEntryWhereItsSizeBelongs) {
   const EntryOrder worked = largestFirst(sized.sizesByPlace(), sized.order());
   EXPECT_EQ(worked, (EntryOrder{4, 1, 3, 0, 2})) << "equal sizes keep their order, unknown go last";
   sized.setSize("/f/a", 1);  // arrives while the order is worked out: placed by the next one
+  const Entry* e = &sized.entries()[*sized.positionOf("/f/e")];
   sized.apply(worked);
+  EXPECT_EQ(&sized.entries()[0], e) << "a new order moves no entry: a big folder re-sorts without copying its entries";
   EXPECT_EQ(order(sized), (std::vector<std::string>{"/f/e=9", "/f/b=5", "/f/d=5", "/f/a=1", "/f/c=-1"}));
   EXPECT_EQ(sized.positionOf("/f/d"), 2u);
   EXPECT_EQ(sized.positionOfPlace(0), 3u);

@@ -36,7 +36,7 @@ void EntriesModel::follow() {
   // a big folder is re-ordered several times a second, and matching rows by path would hold
   // the window. Actions never rely on it: they read the path itself (see entry()).
   const SizedEntries& sized = state_.sizedEntries();
-  largest_ = largestSize(sized.entries());
+  largest_ = largestSize(sized.listed());
   if (listing_ != state_.listing() || places_.size() != sized.order().size()) {
     beginResetModel();
     listing_ = state_.listing();
@@ -59,7 +59,7 @@ int EntriesModel::rowCount(const QModelIndex& parent) const {
 
 const Entry* EntriesModel::entry(const QModelIndex& index) const {
   if (!index.isValid() || index.row() >= rowCount()) return nullptr;
-  const auto& entries = state_.entries();
+  const auto entries = state_.entries();
   const auto row = static_cast<std::size_t>(index.row());
   return row < entries.size() ? &entries[row] : nullptr;
 }

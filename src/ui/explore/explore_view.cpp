@@ -314,7 +314,7 @@ void ExploreView::updateTotal() {
   const bool scanning = models_.state.scanning();
   spinner_->setVisible(scanning);
   total_->setText(scanning ? shownText(texts::measuring)
-                           : shownText(texts::totalHere(byteText(totalSize(models_.state.entries())))));
+                           : shownText(texts::totalHere(byteText(totalSize(models_.state.sizedEntries().listed())))));
 }
 
 void ExploreView::updateIssue() {
