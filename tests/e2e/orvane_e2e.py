@@ -245,6 +245,59 @@ def scenario_build_files_move(run):
               f"the action log records an intent and a put back for each: {[action for action, _ in back]}")
 
 
+OTHER_STORAGE = "Other storage \u2014 manage in its owning app"
+PIP = "Python package caches (pip, uv, Poetry)"
+
+
+def scenario_quick_clean(run):
+    """Ticks one cache category, reviews it and moves it to the Trash (the program an hour
+    ahead, as above), then puts it back from the banner; the owner-managed group stays
+    collapsed and its rows cannot be ticked."""
+    home = run.home
+    write(f"{home}/.cache/pip/http/wheel", b"x" * 1_100_000)
+    write(f"{home}/.cache/someapp/blob", b"x" * 1_300_000)  # an app's own cache: owner-managed
+    pip = f"{home}/.cache/pip"
+    window = run.start(grants=[home], ahead="+1h")
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, "Cache review"))
+    box = window.find(pyatspi.ROLE_CHECK_BOX, "Select " + PIP, timeout=60)
+    window.find(pyatspi.ROLE_LABEL, "1.1 MB", timeout=60)
+    group = window.find(pyatspi.ROLE_CHECK_BOX, OTHER_STORAGE)
+    run.check(not checked(group), "“Other storage — manage in its owning app” starts collapsed")
+    owned = wait_for(lambda: window.all(pyatspi.ROLE_CHECK_BOX, "Select Other tool caches (~/.cache)", only_showing=False),
+                     what="the owner-managed row of ~/.cache")
+    run.check(not any(showing(node) for node in owned), "its rows are not shown")
+    run.check(not any(enabled(node) for node in owned), "its rows cannot be ticked")
+    window.press(window.steady(lambda: window.find(pyatspi.ROLE_CHECK_BOX, "Select " + PIP, timeout=5), PIP))
+    window.find(pyatspi.ROLE_LABEL, "1 categories selected", timeout=20)
+    run.check(checked(window.find(pyatspi.ROLE_CHECK_BOX, "Select " + PIP)), "the category is ticked")
+    window.press(window.button("Review selected items\u2026"))
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
+    items = wait_for(lambda: [row.description.split(" \u00b7 ")[0] for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
+                              if row.name.startswith("Include ")], what="the review's items")
+    run.check(items == [pip], f"the review lists the category's folder: {items}")
+    move = window.button("Move 1 to Trash", within=sheet)
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
+    window.press(move)
+    window.find(pyatspi.ROLE_LABEL, MOVED_BANNER, timeout=60)
+    run.check(True, "the banner: " + MOVED_BANNER)
+    files, info = run.trash()
+    run.check((files, info) == (["pip"], ["pip.trashinfo"]), f"the Trash's files/ and info/ hold the folder: {files}, {info}")
+    listed = subprocess.run(["gio", "trash", "--list"], env=run.session.env, capture_output=True, text=True,
+                            timeout=30).stdout.splitlines()
+    run.check([line.split("\t")[1] for line in listed] == [pip], f"gio trash --list lists it: {listed}")
+    run.check(os.path.isfile(f"{home}/.cache/someapp/blob"), "the app's own cache stays")
+    records = [json.loads(line) for line in run.log_records()]
+    moves = sorted((record["action"], record["path"]) for record in records if record["action"] != "CLEANUP")
+    run.check(moves == [("MOVE_INTENT", pip), ("TRASHED", pip)], f"an intent and a move in the action log: {moves}")
+    run.check(not checked(window.find(pyatspi.ROLE_CHECK_BOX, OTHER_STORAGE)), "the owner-managed group is still collapsed")
+
+    window.press(window.button("Put back\u2026"))
+    window.press(window.find(pyatspi.ROLE_PUSH_BUTTON, "Put back"))
+    wait_for(lambda: os.path.isfile(f"{pip}/http/wheel"), timeout=60, what="the folder back in its place")
+    wait_for(lambda: run.trash() == ([], []), what="the Trash to be empty again")
+    run.check(True, "“Put back…” returned the folder and emptied the Trash's files/ and info/")
+
+
 def scenario_build_files(run):
     build_files(run, keyboard=False)
 
@@ -264,6 +317,10 @@ def choose_in_picker(run, folder):
     field.queryEditableText().setTextContents(folder)
     wait_for(lambda: field.queryText().getText(0, -1) == folder, what="the path in the field")
     window.press(window.button("Allow Access"))
+
+
+def checked(node):
+    return node.getState().contains(pyatspi.STATE_CHECKED)
 
 
 def is_in_dialog(node):
@@ -315,6 +372,7 @@ SCENARIOS = {
     "build-files": scenario_build_files,
     "build-files-keyboard": scenario_build_files_keyboard,
     "build-files-move": scenario_build_files_move,
+    "quick-clean": scenario_quick_clean,
     "explore-double-click": scenario_explore_double_click,
 }
 
