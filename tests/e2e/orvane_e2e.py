@@ -346,6 +346,32 @@ def scenario_first_run_card(run):
     run.check(f"{home}/Projects" in run.grants(), f"the settings grant {home}/Projects")
 
 
+def scenario_lost_click(run):
+    """Presses the first-run card's “Choose Folder…”, lets a drive refresh arrive while the
+    button is held down, then releases: the folder picker opens. A card rebuilt by the
+    refresh between the press and the release would lose the click."""
+    window = run.start()
+    choose = window.steady(lambda: window.button("Choose Folder\u2026", timeout=5), "“Choose Folder…”")
+    wait_for(lambda: enabled(choose), what="“Choose Folder…” to be enabled")
+    checked_at = window.find(pyatspi.ROLE_LABEL, "\u00b7 checked ", prefix=True)
+    before = checked_at.name
+    x, y = window.centre(choose)
+    run.session.xdotool("mousemove", "--sync", str(x), str(y), "mousedown", "1")
+    # The refresh a person would wait for, asked for at once: “Check again” through its
+    # accessible action (the pointer is busy holding the card's button).
+    time.sleep(1.1)  # the time shown has whole seconds: a refresh in the same second reads alike
+    again = window.button("Check again")
+    actions = again.queryAction()
+    actions.doAction(next(index for index in range(actions.nActions) if actions.getName(index).lower() == "press"))
+    wait_for(lambda: window.find(pyatspi.ROLE_LABEL, "\u00b7 checked ", prefix=True).name != before, timeout=30,
+             what="the drives to be checked again")
+    run.check(True, f"a drive refresh arrived while the button was down ({before} → "
+                    f"{window.find(pyatspi.ROLE_LABEL, chr(0xb7) + ' checked ', prefix=True).name})")
+    run.session.xdotool("mouseup", "1")
+    window.find(pyatspi.ROLE_PUSH_BUTTON, "Allow Access", timeout=30)
+    run.check(True, "the release opened the folder picker (“Allow Access”)")
+
+
 def scenario_explore_double_click(run):
     home = run.home
     write(f"{home}/Tree/a/b/c/deep.bin", b"x" * 5_000)
@@ -373,6 +399,7 @@ SCENARIOS = {
     "build-files-keyboard": scenario_build_files_keyboard,
     "build-files-move": scenario_build_files_move,
     "quick-clean": scenario_quick_clean,
+    "lost-click": scenario_lost_click,
     "explore-double-click": scenario_explore_double_click,
 }
 
