@@ -1,7 +1,8 @@
 // The scan and review figures against the commands a user would compare them with, as ratios
 // measured in one run: rounds alternate the contenders so that a noisy moment hurts them
 // alike, and the best round of each counts. Cold rows drop the page cache before every run
-// (root only; otherwise they are left out).
+// (root only; otherwise they are left out). A second argument keeps only the rows whose
+// measure contains it, and makes only the trees they use: `scan_review_bench 5 "build scan"`.
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -103,16 +104,21 @@ double timed(bool cold, const std::function<void()>& work) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  const std::string only = argc > 2 ? argv[2] : "";
+  auto wanted = [&only](std::string_view measure) { return measure.find(only) != std::string_view::npos; };
   const std::string home = bench::useTemporaryHome();
   const std::string projects = home + "/projects", wide = home + "/wide", skewed = home + "/skewed",
                     review = home + "/review/big";
   std::printf("generating trees...\n");
-  bench::makeProjectsTree(projects, 40, 10'000);
-  bench::makeWideTree(wide, 40, 237'700);
-  bench::makeWideTree(skewed + "/big", 10, 78'000);
-  bench::makeWideTree(skewed + "/rest", 22, 22'000);
-  for (int i = 0; i < 21; ++i) std::filesystem::rename(skewed + "/rest/child" + std::to_string(i), skewed + "/small" + std::to_string(i));
-  bench::makeFlatTree(review, 74'801);
+  if (wanted("build scan")) bench::makeProjectsTree(projects, 40, 10'000);
+  if (wanted("unit") || wanted("list")) {
+    bench::makeWideTree(wide, 40, 237'700);
+    bench::makeWideTree(skewed + "/big", 10, 78'000);
+    bench::makeWideTree(skewed + "/rest", 22, 22'000);
+    for (int i = 0; i < 21; ++i)
+      std::filesystem::rename(skewed + "/rest/child" + std::to_string(i), skewed + "/small" + std::to_string(i));
+  }
+  bench::makeFlatTree(review, 74'801);  // the snapshot memory line reads it too
   GrantedPaths::shared().replace({home});
   SettableClock clock(std::chrono::system_clock::now() + std::chrono::hours(1));
   const bool canDrop = dropCaches();
@@ -147,6 +153,7 @@ int main(int argc, char** argv) {
       {"list, one child 78 %, warm", "du -s -B1 DIR/*", listSkewed, duSkewed, false, 0.5},
       {"list, 40 balanced children, warm", "du -s -B1 DIR/*", listWide, duWide, false, 0.5},
   };
+  std::erase_if(rows, [&](const Row& row) { return !wanted(row.measure); });
   for (int round = 0; round < rounds; ++round) {
     for (auto& row : rows) {
       if (row.cold && !canDrop) continue;
