@@ -12,6 +12,8 @@
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
 #include "ui/widgets/row_reading.h"
+#include "ui/widgets/size_text.h"
+#include "ui/widgets/verdict_badge.h"
 
 namespace orvane {
 
@@ -86,6 +88,12 @@ std::optional<WallTime> FindingsModel::projectModified(const Finding& finding) c
   return builds_.projectModified(finding.url);
 }
 
+QString FindingsModel::lastChanged(const Finding& finding) const {
+  const auto modified = builds_.projectModified(finding.url);
+  if (!modified) return QString();  // unknown: never guessed
+  return shownText(texts::lastChanged(relativeTime(*modified, builds_.clock().now())));
+}
+
 int FindingsModel::rowCount(const QModelIndex& parent) const {
   return parent.isValid() ? 0 : static_cast<int>(ids_.size());
 }
@@ -113,16 +121,15 @@ QVariant FindingsModel::data(const QModelIndex& index, int role) const {
     case IdRole: return idBytes(shown->id);
     case SelectableRole: return shown->selectable;
     case LargestRole: return static_cast<qlonglong>(largest_);
-    case LastChangedRole: {
-      const auto modified = builds_.projectModified(shown->url);
-      if (!modified) return QString();  // unknown: never guessed
-      return shownText(texts::lastChanged(relativeTime(*modified, builds_.clock().now())));
-    }
+    case LastChangedRole: return lastChanged(*shown);
     case Qt::DisplayRole: return shownText(shown->kind);
     case Qt::ToolTipRole: return displayedPath(shown->url);
     // Read as the row shows it: the kind with its place, then the full path, size and verdict.
     case Qt::AccessibleTextRole: return shownText(shown->kind) + QLatin1Char(' ') + findingPlace(*shown);
-    case Qt::AccessibleDescriptionRole: return listedRowReading(shown->url, shown->size, shown->verdict, shown->what);
+    // The age ends the path line, so it is read right after the path.
+    case Qt::AccessibleDescriptionRole:
+      return rowReading({displayedPath(shown->url), lastChanged(*shown), shownText(rowSizeText(shown->size)),
+                         verdictLook(shown->verdict).word, shownText(shown->what)});
     case Qt::CheckStateRole: return builds_.selected().contains(shown->id) ? Qt::Checked : Qt::Unchecked;
     default: return {};
   }

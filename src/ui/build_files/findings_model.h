@@ -55,6 +55,8 @@ class FindingsModel final : public IdentifiedListModel {
 
  private:
   void follow();
+  // "Last changed …" as the row shows it; empty when the project's age is unknown.
+  QString lastChanged(const Finding& finding) const;
 
   BuildState& builds_;
   std::vector<Uuid> ids_;  // row → finding id, as last published

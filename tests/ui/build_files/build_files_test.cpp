@@ -167,6 +167,10 @@ TEST_F(BuildFilesTest, RowsSayWhenTheirProjectLastChangedAndTheListOrdersAndSele
     const QModelIndex index = rows->index(row, 0);
     const std::string project = projectOf(index.data(FindingsModel::IdRole).toByteArray());
     EXPECT_EQ(index.data(FindingsModel::LastChangedRole).toString(), lines.at(project)) << project;
+    // A screen reader hears the age where the row shows it: right after the path.
+    const QString description = index.data(Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(description.startsWith(index.data(Qt::ToolTipRole).toString() + QStringLiteral(" \u00b7 ") + lines.at(project) + QStringLiteral(" \u00b7 ")))
+        << description.toStdString();
   }
 
   ASSERT_EQ(view().orderBox()->count(), 2);
