@@ -23,7 +23,7 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
 
   auto* row = new QHBoxLayout(this);
   // One band, buttons beside the text: the card leaves the height to the list below it.
-  row->setContentsMargins(14, 10, 14, 10);
+  row->setContentsMargins(14, 6, 14, 6);
   row->setSpacing(14);
   auto* icon = new QLabel(this);
   const int side = static_cast<int>(fontMetrics().height() * 1.8);

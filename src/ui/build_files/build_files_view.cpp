@@ -144,7 +144,7 @@ QWidget* BuildFilesView::buildLocations() {
   auto* box = new QWidget(this);
   // One row: the label, the chips, the buttons; the list below keeps the height.
   auto* top = new QHBoxLayout(box);
-  top->setContentsMargins(14, 8, 14, 6);
+  top->setContentsMargins(14, 6, 14, 4);
   top->setSpacing(8);
   QLabel* lookIn = makeLabel(texts::lookIn, style::Font::callout, box);
   lookIn->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
@@ -185,7 +185,7 @@ QWidget* BuildFilesView::buildLocations() {
 QWidget* BuildFilesView::buildIssues() {
   issuesBox_ = new QWidget(this);
   auto* column = new QVBoxLayout(issuesBox_);
-  column->setContentsMargins(12, 4, 12, 6);
+  column->setContentsMargins(12, 2, 12, 4);
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
   issues_ = addWarningLine(*row, issuesBox_);
@@ -199,7 +199,7 @@ QWidget* BuildFilesView::buildIssues() {
 QWidget* BuildFilesView::buildSearch() {
   auto* box = new QWidget(this);
   auto* row = new QHBoxLayout(box);
-  row->setContentsMargins(16, 0, 16, 8);
+  row->setContentsMargins(16, 0, 16, 4);
   row->setSpacing(12);
   search_ = new QLineEdit(box);
   search_->setPlaceholderText(shownText(texts::searchPlaceholder));

@@ -33,8 +33,8 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
   setFrameShape(QFrame::StyledPanel);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 8, 12, 8);
-  column->setSpacing(6);
+  column->setContentsMargins(12, 6, 12, 6);
+  column->setSpacing(4);
   gaugeRow_ = new QHBoxLayout;
   gaugeRow_->setSpacing(24);
   column->addLayout(gaugeRow_);
