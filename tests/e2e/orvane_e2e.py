@@ -372,6 +372,41 @@ def scenario_lost_click(run):
     run.check(True, "the release opened the folder picker (“Allow Access”)")
 
 
+def brightness(run, x, y):
+    """The screen's brightness (0–255) at one point, as the X server shows it."""
+    pixel = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                           env=run.session.env, capture_output=True, text=True, timeout=30).stdout
+    red, green, blue = (int(value) for value in pixel.splitlines()[-1].split("(")[1].split(")")[0].split(",")[:3])
+    return (red + green + blue) // 3
+
+
+def stored_appearance(run):
+    with open(os.path.join(run.session.env["XDG_CONFIG_HOME"], "orvane", "orvane.conf")) as reader:
+        return next((line.split("=", 1)[1].strip() for line in reader if line.startswith("appearance=")), None)
+
+
+def scenario_preferences(run):
+    """Preferences from the Orvane menu: Dark darkens the window and is kept in the settings
+    file; Light and then System bring it back."""
+    window = run.start(grants=[run.home])
+    frame = window.find(pyatspi.ROLE_FRAME, "Orvane")
+    box = frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    # Beside the list, below the dialog's usual place: the window's own background.
+    x, y = box.x + box.width - 12, box.y + box.height * 3 // 4
+    start = brightness(run, x, y)
+    window.click(window.find(pyatspi.ROLE_MENU_ITEM, "Orvane"))
+    window.click(window.find(pyatspi.ROLE_MENU_ITEM, "Preferences\u2026"))
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Preferences")
+    for choice, looks in (("Dark", lambda value: value < 90), ("Light", lambda value: value > 170),
+                          ("System", lambda value: value == start)):
+        window.press(window.find(pyatspi.ROLE_CHECK_BOX, choice, within=sheet))
+        wait_for(lambda: checked(window.find(pyatspi.ROLE_CHECK_BOX, choice, within=sheet)), what=choice + " chosen")
+        shade = wait_for(lambda: (lambda value: value if looks(value) else None)(brightness(run, x, y)),
+                         what=f"the window to look {choice}")
+        wait_for(lambda: stored_appearance(run) == choice, what=f"appearance={choice} in the settings file")
+        run.check(True, f"{choice}: the window's background reads {shade} (at start {start}); appearance={choice} stored")
+
+
 def scenario_explore_double_click(run):
     home = run.home
     write(f"{home}/Tree/a/b/c/deep.bin", b"x" * 5_000)
@@ -400,6 +435,7 @@ SCENARIOS = {
     "build-files-move": scenario_build_files_move,
     "quick-clean": scenario_quick_clean,
     "lost-click": scenario_lost_click,
+    "preferences": scenario_preferences,
     "explore-double-click": scenario_explore_double_click,
 }
 
