@@ -109,11 +109,6 @@ std::string_view verdictName(Verdict verdict) {
 
 std::string sizeText(std::int64_t bytes) { return bytes < 0 ? "\u2014" : byteText(bytes); }
 
-std::string changeText(const std::optional<Measurement>& previous, std::int64_t bytes) {
-  auto growth = growthSince(previous, bytes);
-  return growth ? growthText(*growth) : std::string();
-}
-
 std::string utcTimeText(WallTime time) {
   const time_t seconds = std::chrono::system_clock::to_time_t(time);
   struct tm utc {};

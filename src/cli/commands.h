@@ -37,8 +37,6 @@ int helpCommand(const Arguments& arguments, std::ostream& out, std::ostream& err
 std::string_view verdictName(Verdict verdict);
 // byteText, or a dash for a size that could not be measured.
 std::string sizeText(std::int64_t bytes);
-// What changed since the measurement at least a day old ("+1.2 GB since 3 Dec"), or empty.
-std::string changeText(const std::optional<Measurement>& previous, std::int64_t bytes);
 // "2026-12-03T10:00:00Z".
 std::string utcTimeText(WallTime time);
 // The count of `-n N`, the only option taken; `count` without it, nothing when malformed.

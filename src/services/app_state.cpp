@@ -13,6 +13,7 @@
 #include "quickclean/size_measurement.h"
 #include "quickclean/target_catalogue.h"
 #include "services/drives.h"
+#include "services/growth_history.h"
 #include "services/low_space_alerts.h"
 #include "services/trash_sizes.h"
 
@@ -104,12 +105,18 @@ void AppState::readDrives() {
   pool_.start([this] {
     auto drives = currentDrives(services_.volumes);
     addTrashSizes(drives, trashSizes_);
-    mainThread_.post([this, drives = std::move(drives)]() mutable { drivesRead(std::move(drives)); });
+    std::vector<std::pair<std::string, std::int64_t>> used;
+    for (const Drive& drive : drives) used.emplace_back(driveGrowthKey(drive.url), usedSpace(drive.info));
+    auto previous = growth_.record(used, services_.clock.now());
+    mainThread_.post([this, drives = std::move(drives), previous = std::move(previous)]() mutable {
+      drivesRead(std::move(drives), std::move(previous));
+    });
   });
 }
 
-void AppState::drivesRead(std::vector<Drive> drives) {
+void AppState::drivesRead(std::vector<Drive> drives, std::map<std::string, Measurement> previous) {
   readingDrives_ = false;
+  setPrevious(driveGrowthKey(""), std::move(previous));
   // Published only when something changed: each listener rebuilds what it shows, and a button
   // rebuilt between a press and its release loses the click.
   if (!drivesRead_ || drives != drives_) {
@@ -164,7 +171,33 @@ void AppState::measureTargets() {
     else
       targetIssues_.erase(result.id);
     emit targetIssuesChanged();
+  }, [this, id, work] {
+    if (measurementID_ == id && !work->stop_requested()) recordTargets(id);
   });
+}
+
+void AppState::recordTargets(const Uuid& id) {
+  std::vector<std::pair<std::string, std::int64_t>> sizes;
+  for (const auto& [target, size] : targetSizes_) sizes.emplace_back(categoryGrowthKey(target), size);
+  pool_.start([this, id, sizes = std::move(sizes)] {
+    auto previous = growth_.record(sizes, services_.clock.now());
+    mainThread_.post([this, id, previous = std::move(previous)]() mutable {
+      if (measurementID_ == id) setPrevious(categoryGrowthKey(""), std::move(previous));
+    });
+  });
+}
+
+void AppState::setPrevious(const std::string& prefix, std::map<std::string, Measurement> previous) {
+  auto merged = previous_;
+  std::erase_if(merged, [&](const auto& kept) { return kept.first.starts_with(prefix); });
+  merged.merge(previous);
+  publish(this, previous_, std::move(merged), &AppState::previousMeasurementsChanged);
+}
+
+std::optional<Measurement> AppState::previousMeasurement(const std::string& key) const {
+  auto found = previous_.find(key);
+  if (found == previous_.end()) return std::nullopt;
+  return found->second;
 }
 
 void AppState::setSelected(std::set<std::string> selected) {

@@ -32,6 +32,7 @@
 #include "platform/volumes.h"
 #include "services/access.h"
 #include "services/bounded_volumes.h"
+#include "services/growth_recorder.h"
 #include "services/settings_store.h"
 #include "services/system_events.h"
 #include "services/trash_sizes.h"
@@ -92,6 +93,10 @@ class AppState final : public QObject {
   const std::vector<Drive>& drives() const { return drives_; }
   WallTime lastChecked() const { return lastChecked_; }
   bool loginOn() const { return loginOn_; }
+  // For each growth key (categoryGrowthKey, driveGrowthKey) the newest measurement at least a
+  // day old, found when the category or drive was last measured; show it with changeText.
+  const std::map<std::string, Measurement>& previousMeasurements() const { return previous_; }
+  std::optional<Measurement> previousMeasurement(const std::string& key) const;
 
   // The menu-bar text: free space of the first drive, or of the disk when there is none.
   std::string freeSpaceText() const;
@@ -145,6 +150,7 @@ class AppState final : public QObject {
   void drivesChanged();
   void lastCheckedChanged();
   void loginOnChanged();
+  void previousMeasurementsChanged();
   void movedChanged();
   void putBackFinished(const orvane::PutBackResult& result);
 
@@ -154,7 +160,10 @@ class AppState final : public QObject {
   void quickCleanFinished(const TrashResult& result);
   void readDrives();
   void readRunning();
-  void drivesRead(std::vector<Drive> drives);
+  void drivesRead(std::vector<Drive> drives, std::map<std::string, Measurement> previous);
+  void recordTargets(const Uuid& id);
+  // Replaces what is known for the keys starting with `prefix`.
+  void setPrevious(const std::string& prefix, std::map<std::string, Measurement> previous);
   void setStack(std::vector<std::string> stack);
   void setEntries(SizedEntries entries);
   void setScanIssue(std::optional<std::string> issue);
@@ -185,6 +194,8 @@ class AppState final : public QObject {
   std::vector<std::string> running_;
   BoundedReads<std::vector<std::string>> runningReads_;
   TrashSizes trashSizes_;
+  GrowthRecorder growth_;
+  std::map<std::string, Measurement> previous_;
   bool readingRunning_ = false;
   bool runningAgain_ = false;
   std::vector<std::string> stack_;

@@ -69,6 +69,14 @@ void addMeasurement(GrowthHistory& history, const std::string& key, Measurement 
   keepNewestKeys(history);
 }
 
+bool measurementDue(const GrowthHistory& history, const std::string& key, const Measurement& measurement) {
+  if (measurement.bytes < 0) return false;
+  auto found = history.find(key);
+  if (found == history.end() || found->second.empty()) return true;
+  const WallTime newest = found->second.back().time;
+  return measurement.time < newest || measurement.time - newest >= kRecordInterval;
+}
+
 std::optional<Measurement> previousMeasurement(const GrowthHistory& history, const std::string& key, WallTime now) {
   auto found = history.find(key);
   if (found == history.end()) return std::nullopt;
@@ -93,6 +101,11 @@ std::string growthText(const Growth& growth) {
   const std::string size = byteText(growth.change < 0 ? -growth.change : growth.change);
   return (growth.change < 0 ? "\u2212" : "+") + size + " since " + std::to_string(local.tm_mday) + " " +
          kMonths[static_cast<std::size_t>(local.tm_mon) % 12];
+}
+
+std::string changeText(const std::optional<Measurement>& previous, std::int64_t bytes) {
+  auto growth = growthSince(previous, bytes);
+  return growth ? growthText(*growth) : std::string();
 }
 
 std::string historyText(const GrowthHistory& history) {

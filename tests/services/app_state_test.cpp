@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <sstream>
 
 #include "cleanup/action_log.h"
 #include "cleanup/execution.h"
@@ -15,6 +16,9 @@
 #include "platform/freedesktop_trash.h"
 #include "quickclean/target_catalogue.h"
 #include "services/bounded_volumes.h"
+#include "services/drives.h"
+#include "services/growth_history.h"
+#include "services/growth_store.h"
 #include "support/blocking_volumes.h"
 #include "support/fake_login_item.h"
 #include "support/model_fixture.h"
@@ -202,6 +206,50 @@ TEST_F(AppStateTest, EachDriveReadSaysWhatTheHomeTrashHolds) {
   EXPECT_EQ(state->drives().front().trash, (TrashSize{statPath(held)->allocated, false, homeTrashFolder()}));
   EXPECT_EQ(published, before + 1);
   std::filesystem::remove_all(trashFolder());
+}
+
+TEST_F(AppStateTest, DrivesAndCategoriesGiveTheirMeasurementADayOldAndAreKeptAtMostHourly) {
+  const GrowthStore store;
+  std::filesystem::remove(store.file());
+  // The history keeps whole seconds.
+  const WallTime first = std::chrono::floor<std::chrono::seconds>(fixture.clock.now());
+  fixture.access.add(homeFolder());  // so the categories have sizes
+  start();
+  ASSERT_TRUE(measured());
+  settle();
+  EXPECT_TRUE(state->previousMeasurements().empty());
+  const std::string drive = driveGrowthKey(state->drives().front().url);
+  const std::string dotcache = categoryGrowthKey("dotcache");
+  ASSERT_TRUE(waitUntil([&] {
+    std::ostringstream log;
+    return store.read(log).contains(categoryGrowthKey("dotcache"));
+  }));
+  const auto written = statPath(store.file());
+  ASSERT_TRUE(written);
+
+  // A refresh within the hour leaves the file alone.
+  fixture.clock.advance(std::chrono::minutes(20));
+  state->refresh();
+  settle();
+  EXPECT_EQ(statPath(store.file())->inode, written->inode);
+
+  // A day on, 1.2 GB more in use: the drive tells the change since its first measurement.
+  fixture.clock.advance(std::chrono::hours(25));
+  fixture.volumes.setCapacity(processHome(), {198'800'000'000, 500'000'000'000, std::nullopt});
+  int changes = 0;
+  QObject::connect(state.get(), &AppState::previousMeasurementsChanged, [&] { ++changes; });
+  state->refresh();
+  settle();
+  ASSERT_TRUE(state->previousMeasurement(drive));
+  EXPECT_EQ(*state->previousMeasurement(drive), (Measurement{first, 300'000'000'000}));
+  EXPECT_EQ(changeText(state->previousMeasurement(drive), usedSpace(state->drives().front().info)).substr(0, 14),
+            "+1.2 GB since ");
+  EXPECT_EQ(changes, 1);
+  EXPECT_FALSE(state->previousMeasurement(dotcache)) << "the categories are not measured yet";
+  state->measureTargets();
+  ASSERT_TRUE(waitUntil([&] { return state->previousMeasurement(dotcache).has_value(); }));
+  EXPECT_EQ(state->previousMeasurement(dotcache)->time, first);
+  EXPECT_TRUE(state->previousMeasurement(drive)) << "measuring the categories keeps the drives' ones";
 }
 
 TEST_F(AppStateTest, EachRunDecidesWhichLibraryCategoriesAreLeftOut) {

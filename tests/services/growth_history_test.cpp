@@ -8,6 +8,7 @@
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "core/paths.h"
+#include "services/growth_recorder.h"
 #include "services/growth_store.h"
 
 namespace orvane {
@@ -91,6 +92,48 @@ TEST(GrowthHistory, ItsTextGivesBackEveryKeyByteForByteAndRefusesAnythingElse) {
            std::string("orvane growth 1\n\"category npm\" 1796256000 5\n\"category npm\" 1796000000 5\n"),
        })
     EXPECT_FALSE(parseHistory(damaged)) << damaged;
+}
+
+TEST(GrowthHistory, AMeasurementIsDueWhenTheKeysNewestIsAnHourOldOrInTheFuture) {
+  GrowthHistory history;
+  const std::string key = driveGrowthKey("/");
+  addMeasurement(history, key, {december(3, 10), 100});
+  const struct {
+    std::string key;
+    Measurement measurement;
+    bool due;
+  } cases[] = {
+      {key, {december(3, 10) + std::chrono::minutes(59), 900'000'000}, false},  // even a big change waits
+      {key, {december(3, 11), 100}, true},
+      {key, {december(3, 9), 100}, true},                   // a clock set back
+      {driveGrowthKey("/media/b"), {december(3, 10), 5}, true},  // nothing kept yet
+      {driveGrowthKey("/media/b"), {december(3, 10), -1}, false},  // not measured
+  };
+  for (const auto& c : cases) EXPECT_EQ(measurementDue(history, c.key, c.measurement), c.due) << c.key;
+}
+
+TEST(GrowthRecorder, WritesOnlyWhatIsDueAndGivesEachKeyItsMeasurementADayOld) {
+  const GrowthStore store(appendComponent(processHome(), "growth-recorded"));
+  GrowthRecorder recorder(store);
+  const std::string drive = driveGrowthKey("/");
+  const std::string npm = categoryGrowthKey("npm");
+  EXPECT_TRUE(recorder.record({{drive, 100}}, december(1)).empty());
+  const auto written = statPath(store.file());
+  ASSERT_TRUE(written);
+  // Within the hour: nothing written (the file is the same one), still nothing a day old.
+  EXPECT_TRUE(recorder.record({{drive, 5'000'000}}, december(1) + std::chrono::minutes(30)).empty());
+  EXPECT_EQ(statPath(store.file())->inode, written->inode);
+  // A day on: both keys written at once; the drive's previous is the first measurement.
+  const auto previous = recorder.record({{drive, 2'000'000}, {npm, 7}}, december(2, 13));
+  EXPECT_EQ(previous, (std::map<std::string, Measurement>{{drive, {december(1), 100}}}));
+  EXPECT_EQ(changeText(previous.at(drive), 2'000'000), "+2 MB since 1 Dec");
+  std::ostringstream log;
+  EXPECT_EQ(store.read(log).at(npm), (std::vector<Measurement>{{december(2, 13), 7}}));
+  // What another run wrote meanwhile is kept, not overwritten from memory.
+  ASSERT_TRUE(writeAtomically(store.file(), historyText({{categoryGrowthKey("pip"), {{december(2), 3}}}})));
+  recorder.record({{drive, 2'000'000}}, december(3, 13));
+  EXPECT_TRUE(store.read(log).contains(categoryGrowthKey("pip")));
+  EXPECT_EQ(log.str(), "");
 }
 
 TEST(GrowthStore, KeepsWhatEachRunMeasuredAndTellsTheRunWhatCameBefore) {

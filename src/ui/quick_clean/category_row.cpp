@@ -72,8 +72,12 @@ CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent
   caption_ = makeLabel(owned ? texts::manualReview : texts::estimate, style::Font::caption, this, Tone::secondary);
   size_->setAlignment(Qt::AlignRight);
   caption_->setAlignment(Qt::AlignRight);
+  growth_ = makeLabel(QString(), style::Font::caption, this, Tone::secondary);
+  growth_->setAlignment(Qt::AlignRight);
+  growth_->hide();
   sizes->addWidget(size_);
   sizes->addWidget(caption_);
+  sizes->addWidget(growth_);
   sizes->addStretch(1);
   row->addLayout(sizes);
   setSize(std::nullopt);
@@ -86,6 +90,11 @@ void CategoryRow::setSize(std::optional<std::int64_t> size) { size_->setText(sho
 void CategoryRow::setIssue(const std::optional<std::string>& issue) {
   issue_->setText(issue ? shownText(*issue) : QString());
   issueRow_->setVisible(issue.has_value());
+}
+
+void CategoryRow::setGrowth(const std::string& text) {
+  growth_->setText(QString::fromStdString(text));
+  growth_->setVisible(!text.empty());
 }
 
 bool CategoryRow::issueShown() const { return !issueRow_->isHidden(); }

@@ -1,7 +1,7 @@
 #pragma once
 
-// One Quick Clean category: its box, symbol, title, detail or owner text, issue, size and
-// caption. Identified by the category id.
+// One Quick Clean category: its box, symbol, title, detail or owner text, issue, size,
+// caption and what it grew by. Identified by the category id.
 
 #include <QWidget>
 #include <cstdint>
@@ -29,11 +29,14 @@ class CategoryRow final : public QWidget {
   void setTickable(bool tickable);
   void setSize(std::optional<std::int64_t> size);
   void setIssue(const std::optional<std::string>& issue);
+  // What changed since a day or more ago ("+1.2 GB since 3 Dec"); hidden when empty.
+  void setGrowth(const std::string& text);
 
   QCheckBox* checkBox() const { return check_; }
   QLabel* sizeLabel() const { return size_; }
   QLabel* captionLabel() const { return caption_; }
   QLabel* issueLabel() const { return issue_; }
+  QLabel* growthLabel() const { return growth_; }
   bool issueShown() const;
 
  signals:
@@ -47,6 +50,7 @@ class CategoryRow final : public QWidget {
   QLabel* issue_;
   QLabel* size_;
   QLabel* caption_;
+  QLabel* growth_;
 };
 
 }  // namespace orvane

@@ -12,6 +12,7 @@
 #include "quickclean/target_catalogue.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/growth_history.h"
 #include "services/ignore_list.h"
 #include "ui/look/ui_texts.h"
 #include "ui/quick_clean/category_row.h"
@@ -115,6 +116,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, IgnoreList& igno
   connect(&state_, &AppState::selectedChanged, this, &QuickCleanView::updateSelection);
   connect(&state_, &AppState::targetSizesChanged, this, &QuickCleanView::updateSizes);
   connect(&state_, &AppState::targetIssuesChanged, this, &QuickCleanView::updateSizes);
+  connect(&state_, &AppState::previousMeasurementsChanged, this, &QuickCleanView::updateSizes);
   connect(&state_, &AppState::hiddenTargetsChanged, this, &QuickCleanView::updateHidden);
   connect(&ignores_, &IgnoreList::changed, this, &QuickCleanView::updateHidden);
   connect(&state_, &AppState::runningChanged, this, [this] { running_->setApps(state_.running()); });
@@ -150,6 +152,8 @@ void QuickCleanView::updateSizes() {
     row->setSize(size == sizes.end() ? std::nullopt : std::optional(size->second));
     const auto issue = issues.find(row->id());
     row->setIssue(issue == issues.end() ? std::nullopt : std::optional(issue->second));
+    row->setGrowth(size == sizes.end() ? std::string()
+                                       : changeText(state_.previousMeasurement(categoryGrowthKey(row->id())), size->second));
   }
 }
 

@@ -10,6 +10,8 @@
 #include "buildfiles/build_state.h"
 #include "cleanup/shown_text.h"
 #include "services/app_state.h"
+#include "services/drives.h"
+#include "services/growth_history.h"
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
@@ -61,6 +63,7 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
   connect(trash_, &QPushButton::clicked, this, [onTrash = std::move(onTrash)] { onTrash(); });
   connect(checkAgain_, &QPushButton::clicked, this, [this] { checkAgain(state_, builds_); });
   connect(&state_, &AppState::drivesChanged, this, &DiskBar::rebuildGauges);
+  connect(&state_, &AppState::previousMeasurementsChanged, this, &DiskBar::rebuildGauges);
   connect(&state_, &AppState::lastCheckedChanged, this, &DiskBar::updateChecked);
   connect(&builds_, &BuildState::scanningChanged, this, &DiskBar::updateStatus);
   connect(&builds_, &BuildState::lastScanChanged, this, &DiskBar::updateStatus);
@@ -77,6 +80,7 @@ void DiskBar::rebuildGauges() {
     columns_.pop_back();
     gauges_.pop_back();
     trashLines_.pop_back();
+    growthLabels_.pop_back();
   }
   for (std::size_t i = 0; i < drives.size(); ++i) {
     if (i == columns_.size()) {
@@ -86,7 +90,9 @@ void DiskBar::rebuildGauges() {
       layout->setSpacing(3);
       gauges_.push_back(new DriveGauge(drives[i], column));
       trashLines_.push_back(new TrashLine([this](const std::string& folder) { onDriveTrash_(folder); }, column));
+      growthLabels_.push_back(makeLabel(QString(), style::Font::caption, column, Tone::secondary));
       layout->addWidget(gauges_.back());
+      layout->addWidget(growthLabels_.back(), 0, Qt::AlignLeft);
       layout->addWidget(trashLines_.back(), 0, Qt::AlignLeft);
       layout->addStretch(1);
       columns_.push_back(column);
@@ -94,6 +100,10 @@ void DiskBar::rebuildGauges() {
     }
     gauges_[i]->setDrive(drives[i]);
     trashLines_[i]->setTrash(drives[i].trash);
+    const std::string growth =
+        changeText(state_.previousMeasurement(driveGrowthKey(drives[i].url)), usedSpace(drives[i].info));
+    growthLabels_[i]->setText(QString::fromStdString(growth));
+    growthLabels_[i]->setVisible(!growth.empty());
   }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// One gauge per drive with what its Trash holds below it, the scan status, when the drives were last checked, and the Trash and
+// One gauge per drive with what it grew by and what its Trash holds below it, the scan status, when the drives were last checked, and the Trash and
 // "Check again" buttons.
 
 #include <QFrame>
@@ -34,6 +34,7 @@ class DiskBar final : public QFrame {
 
   std::vector<DriveGauge*> gauges() const { return gauges_; }
   std::vector<TrashLine*> trashLines() const { return trashLines_; }
+  std::vector<QLabel*> growthLabels() const { return growthLabels_; }
   QLabel* statusLabel() const { return status_; }
   QLabel* checkedLabel() const { return checked_; }
   QPushButton* trashButton() const { return trash_; }
@@ -48,9 +49,10 @@ class DiskBar final : public QFrame {
   BuildState& builds_;
   QHBoxLayout* gaugeRow_;
   std::function<void(const std::string& folder)> onDriveTrash_;
-  std::vector<QWidget*> columns_;  // one per drive: its gauge and Trash line
+  std::vector<QWidget*> columns_;  // one per drive: its gauge, growth and Trash line
   std::vector<DriveGauge*> gauges_;
   std::vector<TrashLine*> trashLines_;
+  std::vector<QLabel*> growthLabels_;
   QLabel* status_;
   QLabel* checked_;
   QPushButton* trash_;

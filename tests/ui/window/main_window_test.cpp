@@ -10,10 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "core/file_system.h"
+#include "core/locations.h"
 #include "core/paths.h"
 #include "platform/freedesktop_trash.h"
+#include "quickclean/target_catalogue.h"
+#include "services/drives.h"
+#include "services/growth_history.h"
+#include "services/growth_store.h"
 #include "support/build_fixtures.h"
 #include "support/ui_fixture.h"
+#include "ui/quick_clean/category_row.h"
+#include "ui/quick_clean/quick_clean_view.h"
 #include "ui/window/disk_bar.h"
 #include "ui/window/drive_gauge.h"
 #include "ui/window/inspection_overlay.h"
@@ -72,6 +79,38 @@ TEST_F(MainWindowTest, TheDiskBarShowsEveryDriveAndTheScanStatus) {
   EXPECT_EQ(gauges[1]->drive().url, test::kBackupDrive);
   EXPECT_EQ(gauges[1]->totalText(), "of 1 TB");
   EXPECT_TRUE(window.diskBar()->checkedLabel()->text().startsWith(QString::fromUtf8("\u00B7 checked ")));
+}
+
+TEST_F(MainWindowTest, ADriveAndTheCategoryRowsTellWhatChangedSinceADayAgo) {
+  const WallTime twoDaysAgo = fixture.clock.now() - std::chrono::hours(48);
+  GrowthHistory history;
+  history[driveGrowthKey(computerDrive({}).url)] = {{twoDaysAgo, 298'800'000'000}};  // 300 GB in use now
+  for (const Target& target : TargetCatalogue::all()) history[categoryGrowthKey(target.id)] = {{twoDaysAgo, 3'000'000'000}};
+  ASSERT_TRUE(writeAtomically(GrowthStore().file(), historyText(history)));
+  fixture.access.add(homeFolder());  // so the categories have sizes
+  MainWindow& window = fixture.openWindow();
+  fixture.refreshDrives();
+  std::string since = growthText({1'000'000, twoDaysAgo});
+  since = since.substr(since.find(" since "));  // " since 3 Dec"
+  const auto labels = window.diskBar()->growthLabels();
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_TRUE(labels[0]->isVisible());
+  EXPECT_EQ(labels[0]->text().toStdString(), "+1.2 GB" + since);
+  EXPECT_FALSE(labels[1]->isVisible()) << "nothing kept for the backup drive";
+
+  ASSERT_TRUE(waitUntil([&] { return fixture.state->previousMeasurements().size() > 1; }));
+  drainEvents();
+  int shown = 0;
+  for (CategoryRow* row : window.quickClean()->rows()) {
+    const std::int64_t size = fixture.state->targetSizes().at(row->id());
+    EXPECT_EQ(row->growthLabel()->isVisibleTo(row), size >= 0) << row->id();
+    if (size < 0) continue;
+    ++shown;
+    EXPECT_TRUE(row->growthLabel()->text().startsWith(QString::fromUtf8("\u2212"))) << row->id();
+    EXPECT_TRUE(row->growthLabel()->text().endsWith(QString::fromStdString(since))) << row->id();
+  }
+  EXPECT_GT(shown, 0);
+  std::filesystem::remove(GrowthStore().file());
 }
 
 TEST_F(MainWindowTest, ADriveWhoseTrashHoldsSomethingSaysSoAndOpensThatTrash) {
