@@ -152,6 +152,7 @@ void BuildState::checkAndScan(const Uuid& id, const Work& work, const std::vecto
     setStatus({});
     task_.reset();
   });
+  forScan(id, [this, available = checked.available] { searched_ = available; });
   if (!checked.available.empty()) runScan(id, work, checked.available, std::move(checked.issues));
 }
 
@@ -234,6 +235,37 @@ void BuildState::finishScan(const Uuid& id) {
   setStatus({});
   publish(this, lastScan_, std::optional(services_.clock.now()), &BuildState::lastScanChanged);
   task_.reset();
+  recordTotals(id);
+}
+
+void BuildState::recordTotals(const Uuid& id) {
+  auto totals = locationTotals(findings_, searched_);
+  std::vector<std::pair<std::string, std::int64_t>> measured;
+  for (const auto& [location, total] : totals) measured.emplace_back(buildLocationGrowthKey(location), total);
+  pool_.start([this, id, totals = std::move(totals), measured = std::move(measured)]() mutable {
+    auto previous = growth_.record(measured, services_.clock.now());
+    mainThread_.post([this, id, totals = std::move(totals), previous = std::move(previous)]() mutable {
+      if (scanID_ != id) return;
+      std::map<std::string, Measurement> byLocation;
+      for (const auto& [location, total] : totals)
+        if (auto found = previous.find(buildLocationGrowthKey(location)); found != previous.end())
+          byLocation.emplace(location, found->second);
+      totals_ = std::move(totals);
+      previous_ = std::move(byLocation);
+      emit locationGrowthChanged();
+    });
+  });
+}
+
+std::int64_t BuildState::locationTotal(const std::string& location) const {
+  auto found = totals_.find(location);
+  return found == totals_.end() ? -1 : found->second;
+}
+
+std::optional<Measurement> BuildState::previousMeasurement(const std::string& location) const {
+  auto found = previous_.find(location);
+  if (found == previous_.end()) return std::nullopt;
+  return found->second;
 }
 
 void BuildState::reviewSelected() {

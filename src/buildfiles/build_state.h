@@ -21,6 +21,7 @@
 #include "cleanup/cleanup_coordinator.h"
 #include "cleanup/coalesced_publication.h"
 #include "buildfiles/build_locations.h"
+#include "services/growth_recorder.h"
 #include "cleanup/main_thread_queue.h"
 #include "core/bounded_reads.h"
 #include "core/worker_pool.h"
@@ -75,6 +76,10 @@ class BuildState final : public QObject {
   // When the finding's project was last changed, as the scan dated it; none when unknown.
   std::optional<WallTime> projectModified(const std::string& url) const;
   const Clock& clock() const { return services_.clock; }
+  // What the last finished scan found in a location (-1 unknown), and the location's measurement
+  // at least a day older; show them with changeText.
+  std::int64_t locationTotal(const std::string& location) const;
+  std::optional<Measurement> previousMeasurement(const std::string& location) const;
 
   void scan();
   void saveLocations();
@@ -99,6 +104,7 @@ class BuildState final : public QObject {
   void workingChanged();
   void scanIssuesChanged();
   void lastScanChanged();
+  void locationGrowthChanged();
 
  private:
   using Work = std::shared_ptr<std::stop_source>;
@@ -110,6 +116,7 @@ class BuildState final : public QObject {
   void measureFindings(const Uuid& id, const Work& work, std::vector<Finding> merged, std::vector<std::string> issues,
                        std::map<std::string, WallTime> ages);
   void finishScan(const Uuid& id);
+  void recordTotals(const Uuid& id);
   void publishMeasured();
   void applyCleanupResult(const TrashResult& result);
   void volumeMounted(const QByteArray& mountPoint);
@@ -125,6 +132,10 @@ class BuildState final : public QObject {
   std::vector<std::string> locations_;
   BoundedReads<bool> folderChecks_;
   std::vector<Finding> findings_;
+  std::vector<std::string> searched_;  // the locations the current scan looks in
+  std::map<std::string, std::int64_t> totals_;  // location → findings total, of the last finished scan
+  std::map<std::string, Measurement> previous_;  // location → its measurement a day or more older
+  GrowthRecorder growth_;
   std::map<Uuid, std::size_t> findingIndex_;  // id → position in findings_
   std::map<std::string, WallTime> projectModified_;  // finding path → its project's last change
   std::size_t measured_ = 0, measuring_ = 0;   // sizes arrived and expected in this scan

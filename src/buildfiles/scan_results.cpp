@@ -16,6 +16,18 @@ std::vector<Finding> mergeFindings(std::vector<Finding> findings) {
   return markReleaseArchives(std::move(merged));
 }
 
+std::map<std::string, std::int64_t> locationTotals(const std::vector<Finding>& findings,
+                                                   const std::vector<std::string>& locations) {
+  std::map<std::string, std::int64_t> totals;
+  for (const auto& location : locations) totals[location] = 0;
+  for (const auto& finding : findings) {
+    auto total = totals.find(finding.location);
+    if (total == totals.end() || total->second < 0) continue;
+    total->second = finding.size < 0 ? -1 : total->second + finding.size;
+  }
+  return totals;
+}
+
 std::vector<Finding> finishFindings(std::vector<Finding> findings) {
   std::vector<Finding> kept;
   for (auto& finding : findings) {

@@ -3,6 +3,8 @@
 // What a finished build-file search keeps, and the texts it shows while it works.
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +20,11 @@ std::vector<Finding> mergeFindings(std::vector<Finding> findings);
 std::vector<Finding> finishFindings(std::vector<Finding> findings);
 
 inline constexpr std::int64_t kSmallestBuildFinding = 1'000'000;
+
+// What the findings of each location come to, for each of `locations` searched; -1 for one with
+// a finding of unknown size (counting only the rest would look like shrinking).
+std::map<std::string, std::int64_t> locationTotals(const std::vector<Finding>& findings,
+                                                   const std::vector<std::string>& locations);
 
 namespace sentences {
 inline constexpr std::string_view lookingForBuildFiles = "Looking for build files\u2026";

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <sstream>
 #include <filesystem>
 
 #include "core/file_system.h"
+#include "services/growth_history.h"
+#include "services/growth_store.h"
 #include "support/build_fixtures.h"
 #include "support/model_fixture.h"
 
@@ -78,6 +81,33 @@ TEST_F(BuildStateTest, AScanFindsMeasuresFiltersAndSortsWithItsStatusTexts) {
   EXPECT_NE(std::find(statuses.begin(), statuses.end(), "Measuring 3 items\u2026"), statuses.end());
   EXPECT_EQ(statuses[statuses.size() - 2], "Measuring 3 of 3\u2026");
   EXPECT_EQ(statuses.back(), "");
+}
+
+TEST_F(BuildStateTest, EachLocationTellsItsTotalAndItsMeasurementADayOlder) {
+  const std::string work = fixture.tree.path("work");
+  const std::string absent = fixture.tree.path("absent");
+  project("work/big", 3'000'000);
+  const WallTime earlier = std::chrono::floor<std::chrono::seconds>(fixture.clock.now() - std::chrono::hours(30));
+  const GrowthStore store;
+  GrowthHistory history;
+  history[buildLocationGrowthKey(work)] = {{earlier, 1'000'000}};
+  history[buildLocationGrowthKey(absent)] = {{earlier, 7'000'000}};
+  ASSERT_TRUE(writeAtomically(store.file(), historyText(history)));
+  start({work, absent});
+  int changes = 0;
+  QObject::connect(state.get(), &BuildState::locationGrowthChanged, [&] { ++changes; });
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(state->locationTotal(work), state->findings().front().size);
+  EXPECT_EQ(state->previousMeasurement(work), (Measurement{earlier, 1'000'000}));
+  EXPECT_EQ(state->locationTotal(absent), -1) << "not there: not measured";
+  EXPECT_FALSE(state->previousMeasurement(absent));
+  std::ostringstream log;
+  const GrowthHistory kept = store.read(log);
+  EXPECT_EQ(kept.at(buildLocationGrowthKey(work)).back().bytes, state->findings().front().size);
+  EXPECT_EQ(kept.at(buildLocationGrowthKey(absent)).size(), 1u) << "an absent location keeps its history";
+  std::filesystem::remove(store.file());
 }
 
 TEST_F(BuildStateTest, TwoScansInARowLeaveOnlyTheSecondScansResults) {

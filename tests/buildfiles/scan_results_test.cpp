@@ -51,6 +51,20 @@ TEST(ScanResults, FinishingDropsSmallFindingsMarksIncompleteOnesAndSortsStably) 
   EXPECT_TRUE(finished[0].selectable);
 }
 
+TEST(ScanResults, EachSearchedLocationTotalsItsFindingsAndIsUnknownWithOneUnknownSize) {
+  auto in = [](std::string location, std::string url, std::int64_t size) {
+    Finding made = finding(std::move(url), size);
+    made.location = std::move(location);
+    return made;
+  };
+  const auto totals = locationTotals({in("/a", "/a/x/target", 3'000'000), in("/a", "/a/y/target", 2'000'000),
+                                      in("/b", "/b/x/target", 4'000'000), in("/b", "/b/y/target", -1),
+                                      in("/b", "/b/z/target", 5'000'000), in("/gone", "/gone/target", 9)},
+                                     {"/a", "/b", "/empty"});
+  EXPECT_EQ(totals, (std::map<std::string, std::int64_t>{{"/a", 5'000'000}, {"/b", -1}, {"/empty", 0}}))
+      << "a location not searched is left out; one searched with nothing found is measured as nothing";
+}
+
 TEST(ScanResults, MergingKeepsTheFirstFindingOfEachResolvedPath) {
   test::GrantedTree granted;
   auto& tree = granted.tree;

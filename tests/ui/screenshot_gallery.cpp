@@ -38,6 +38,9 @@
 #include "platform/freedesktop_trash.h"
 #include "quickclean/target_catalogue.h"
 #include "services/app_state.h"
+#include "services/drives.h"
+#include "services/growth_history.h"
+#include "services/growth_store.h"
 #include "services/ignored_items.h"
 #include "support/build_fixtures.h"
 #include "support/fake_login_item.h"
@@ -115,6 +118,8 @@ struct World {
     GrantedPaths::shared().replace({});
     // Every state starts with an empty Trash: what one state moved is not shown by the next.
     std::filesystem::remove_all(homeTrashFolder());
+    // Nor an earlier state's measurements.
+    std::filesystem::remove(GrowthStore().file());
     volumes.table =
         "22 1 259:2 / / rw - ext4 /dev/nvme0n1p2 rw\n"
         "40 22 8:17 / /media/ann/Backup rw,nosuid shared:40 - exfat /dev/sdb1 rw\n";
@@ -301,6 +306,13 @@ void projectsOfEveryVerdict(World& world) {
   world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
 }
 
+// Measurements kept five days before the picture, for the changes since then.
+void measuredBefore(const std::vector<std::pair<std::string, std::int64_t>>& measured) {
+  GrowthHistory history;
+  for (const auto& [key, bytes] : measured) history[key] = {{kDrawnAt - std::chrono::hours(5 * 24), bytes}};
+  (void)writeAtomically(GrowthStore().file(), historyText(history));
+}
+
 void scanned(World& world) {
   world.builds->scan();
   waitUntil([&] { return !world.builds->scanning(); });
@@ -476,6 +488,26 @@ const State kStates[] = {
        w.settle();
        if (auto* scroll = w.window->quickClean()->findChild<QScrollArea*>())
          scroll->ensureWidgetVisible(w.window->quickClean()->otherGroup(), 0, 0);
+     }},
+    {"quick-clean-grown",
+     [](World& w) {
+       grantHomeWithCaches(w);
+       measuredBefore({{driveGrowthKey(computerDrive({}).url), 436'000'000'000},
+                       {driveGrowthKey("/media/ann/Backup"), 910'300'000'000},
+                       {categoryGrowthKey("thumbnails"), 1'380'000'000},
+                       {categoryGrowthKey("derived"), 0}});
+       w.start();
+       w.window->setTab(0);
+       w.measured();
+       waitUntil([&] { return w.state->previousMeasurements().size() > 2; });
+     }},
+    {"build-files-grown",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       measuredBefore({{buildLocationGrowthKey(w.tree.path("Projects")), 2'000'000}});
+       w.start();
+       scanned(w);
+       waitUntil([&] { return w.builds->previousMeasurement(w.tree.path("Projects")).has_value(); });
      }},
     {"overlay-reviewing",
      [](World& w) {

@@ -22,6 +22,7 @@
 #include "platform/workspace.h"
 #include "services/access.h"
 #include "services/app_state.h"
+#include "services/growth_history.h"
 #include "services/ignore_list.h"
 #include "ui/build_files/finding_delegate.h"
 #include "ui/build_files/findings_model.h"
@@ -124,6 +125,7 @@ BuildFilesView::BuildFilesView(WindowModels models, IgnoreList& ignores, std::fu
   connect(&models_.state, &AppState::runningChanged, this, [this] { running_->setApps(models_.state.running()); });
   connect(&models_.state, &AppState::drivesChanged, this, &BuildFilesView::updateChips);
   connect(probe_, &LocationProbe::probed, this, &BuildFilesView::updateChipFacts);
+  connect(&models_.builds, &BuildState::locationGrowthChanged, this, &BuildFilesView::updateChipGrowth);
   connect(filter_, &QAbstractItemModel::rowsInserted, this, &BuildFilesView::updateContent);
   connect(filter_, &QAbstractItemModel::rowsRemoved, this, &BuildFilesView::updateContent);
   connect(filter_, &QAbstractItemModel::modelReset, this, &BuildFilesView::updateContent);
@@ -415,12 +417,19 @@ void BuildFilesView::updateChips() {
   for (const auto& location : models_.builds.locations()) {
     auto* chip = new LocationChip(location, dropHint_->parentWidget());
     chip->setFacts(probe_->facts(location));
+    chip->setGrowth(changeText(models_.builds.previousMeasurement(location), models_.builds.locationTotal(location)));
     connect(chip, &LocationChip::removeRequested, this,
             [this](const std::string& removed) { models_.builds.removeLocation(removed); });
     chipRow_->insertWidget(at++, chip);
     chip->show();  // a layout would only show it on a later turn of the event loop
     chips_.push_back(chip);
   }
+}
+
+void BuildFilesView::updateChipGrowth() {
+  for (LocationChip* chip : chips_)
+    chip->setGrowth(
+        changeText(models_.builds.previousMeasurement(chip->location()), models_.builds.locationTotal(chip->location())));
 }
 
 void BuildFilesView::updateChipFacts() {

@@ -102,6 +102,7 @@ class BuildFilesView final : public QWidget {
   void setDropHover(bool hover);
   void updateChips();
   void updateChipFacts();
+  void updateChipGrowth();
   void updateIssues();
   void updateContent();
   void updateBottom();

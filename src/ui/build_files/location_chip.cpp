@@ -100,7 +100,14 @@ LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFram
   name_->setToolTip(displayedPath(location));
   free_ = makeLabel(chipFreeText(std::nullopt), style::Font::caption2, this, Tone::secondary);
   column->addWidget(name_);
-  column->addWidget(free_);
+  // Beside the free space, not below it: the chip row keeps one height.
+  growth_ = makeLabel(QString(), style::Font::caption2, this, Tone::secondary);
+  growth_->hide();
+  auto* facts = new QHBoxLayout;
+  facts->setSpacing(8);
+  facts->addWidget(free_);
+  facts->addWidget(growth_);
+  column->addLayout(facts);
   row->addLayout(column);
   remove_ = new QToolButton(this);
   remove_->setAutoRaise(true);
@@ -112,6 +119,11 @@ LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFram
 }
 
 void LocationChip::setFacts(const std::optional<LocationFacts>& facts) { free_->setText(chipFreeText(facts)); }
+
+void LocationChip::setGrowth(const std::string& text) {
+  growth_->setText(QString::fromStdString(text));
+  growth_->setVisible(!text.empty());
+}
 
 void LocationChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);

@@ -1,7 +1,7 @@
 #pragma once
 
-// One build location as a removable chip: its symbol, name, and free space or "not
-// connected". Whether the location exists and how much space its drive has are asked off the
+// One build location as a removable chip: its symbol, name, free space or "not connected",
+// and what its findings grew by. Whether the location exists and how much space its drive has are asked off the
 // main thread and bounded (a dead network mount can hold such a call for minutes) by LocationProbe.
 
 #include <QFrame>
@@ -64,8 +64,11 @@ class LocationChip final : public QFrame {
   LocationChip(const std::string& location, QWidget* parent = nullptr);
   const std::string& location() const { return location_; }
   void setFacts(const std::optional<LocationFacts>& facts);
+  // What its findings changed by since a day or more ago; hidden when empty.
+  void setGrowth(const std::string& text);
   QLabel* nameLabel() const { return name_; }
   QLabel* freeLabel() const { return free_; }
+  QLabel* growthLabel() const { return growth_; }
   QToolButton* removeButton() const { return remove_; }
 
  signals:
@@ -78,6 +81,7 @@ class LocationChip final : public QFrame {
   std::string location_;
   QLabel* name_;
   QLabel* free_;
+  QLabel* growth_;
   QToolButton* remove_;
 };
 

@@ -19,6 +19,8 @@
 #include "cleanup/action_log_reader.h"
 #include "core/file_system.h"
 #include "core/locations.h"
+#include "services/growth_history.h"
+#include "services/growth_store.h"
 #include "services/ignored_items.h"
 #include "ui/access/access_sheet.h"
 #include "platform/file_uri.h"
@@ -369,6 +371,30 @@ TEST_F(BuildFilesTest, ChipsShowFreeSpaceOrNotConnectedAndRemoveTheirLocation) {
 }
 
 // A location on a dead network share: its capacity read never returns.
+TEST_F(BuildFilesTest, AChipTellsWhatItsFindingsChangedBySinceAScanADayOlder) {
+  const std::string here = fixture.tree.folder("projects");
+  test::javaScriptProject(fixture.tree, "projects/site", 3'000'000);
+  const std::string quiet = fixture.tree.folder("quiet");
+  const WallTime earlier = fixture.clock.now() - std::chrono::hours(30);
+  GrowthHistory history;
+  history[buildLocationGrowthKey(here)] = {{earlier, 200'000'000}};
+  history[buildLocationGrowthKey(quiet)] = {{earlier, 0}};
+  ASSERT_TRUE(writeAtomically(GrowthStore().file(), historyText(history)));
+  fixture.settings.lists[BuildState::kLocationsKey] = {here, quiet};
+  fixture.openWindow();
+  fixture.builds->scan();
+  ASSERT_TRUE(waitUntil([&] { return fixture.builds->previousMeasurement(here).has_value(); }));
+  drainEvents();
+  ASSERT_EQ(view().chips().size(), 2u);
+  LocationChip* chip = view().chips()[0];
+  const std::string expected = changeText(Measurement{earlier, 200'000'000}, fixture.builds->locationTotal(here));
+  EXPECT_TRUE(expected.starts_with("\u2212")) << expected;  // about 3 MB found where 200 MB were
+  EXPECT_TRUE(chip->growthLabel()->isVisibleTo(chip));
+  EXPECT_EQ(chip->growthLabel()->text().toStdString(), expected);
+  EXPECT_FALSE(view().chips()[1]->growthLabel()->isVisibleTo(view().chips()[1])) << "nothing then, nothing now";
+  std::filesystem::remove(GrowthStore().file());
+}
+
 TEST_F(BuildFilesTest, AHangingLocationShowsNotConnectedAndHoldsOneThreadHowEverOftenChipsRefresh) {
   const std::string dead = fixture.tree.folder("share");
   const std::string here = fixture.tree.folder("projects");
