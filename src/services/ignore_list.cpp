@@ -16,12 +16,19 @@ void IgnoreList::takeBack(IgnoredKind kind, const std::string& value) {
   if (IgnoredItems(settings_).remove(kind, {value}) == IgnoreChange::changed) reload();
 }
 
+void IgnoreList::refresh() {
+  settings_.readAgain();
+  reload();
+}
+
 void IgnoreList::reload() {
   const IgnoredItems stored(settings_);
   const auto findings = stored.list(IgnoredKind::finding);
   const auto categories = stored.list(IgnoredKind::category);
-  findings_ = {findings.begin(), findings.end()};
-  categories_ = {categories.begin(), categories.end()};
+  std::set<std::string> newFindings(findings.begin(), findings.end()), newCategories(categories.begin(), categories.end());
+  if (newFindings == findings_ && newCategories == categories_) return;
+  findings_ = std::move(newFindings);
+  categories_ = std::move(newCategories);
   emit changed();
 }
 

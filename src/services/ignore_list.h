@@ -25,12 +25,14 @@ class IgnoreList final : public QObject {
   // Stores the change; the lists follow the settings file as it then is.
   void ignore(IgnoredKind kind, const std::string& value);
   void takeBack(IgnoredKind kind, const std::string& value);
+  // Reads the settings again, for a change made by another process (the command line).
+  void refresh();
 
  signals:
   void changed();
 
  private:
-  void reload();
+  void reload();  // tells `changed` only when the lists differ
 
   SettingsStore& settings_;
   std::set<std::string> findings_;

@@ -32,6 +32,7 @@ class QtSettingsStore final : public SettingsStore {
   void writeStringList(const std::string& key, const std::vector<std::string>& value) override;
   std::optional<std::string> readString(const std::string& key) const override;
   void writeString(const std::string& key, const std::string& value) override;
+  void readAgain() override { syncFile(); }
 
   QSettings& settings() { return *settings_; }
 

@@ -26,6 +26,9 @@ class SettingsStore {
   // One byte string (it may hold paths); nothing when the value is not one.
   virtual std::optional<std::string> readString(const std::string& key) const = 0;
   virtual void writeString(const std::string& key, const std::string& value) = 0;
+  // Reads the store again after another process may have changed it (the command line can
+  // change the file while the window is open); a store held only in memory has nothing to do.
+  virtual void readAgain() {}
 };
 
 }  // namespace orvane

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "core/file_system.h"
+#include "services/ignore_list.h"
 #include "support/fixture_tree.h"
 
 namespace orvane {
@@ -96,6 +97,34 @@ TEST(QtSettingsStore, KeepsStringsByteForByteAndRefusesOtherValues) {
   store.writeString("appearance", "Light");
   EXPECT_EQ(QtSettingsStore(file).readBool("lowSpaceNotifications"), true);
   EXPECT_EQ(QtSettingsStore(file).readString("appearance"), "Light");
+}
+
+// The window's list follows a change the command line made to the file while it was open,
+// once asked to read again; reading again with nothing new tells nobody.
+TEST(QtSettingsStore, TheIgnoreListTakesAChangeAnotherProcessMadeWhenReadAgain) {
+  test::FixtureTree tree;
+  const std::string file = tree.path("orvane.conf");
+  QtSettingsStore window(file);
+  IgnoreList ignores(window);
+  int changes = 0;
+  QObject::connect(&ignores, &IgnoreList::changed, [&changes] { ++changes; });
+
+  QtSettingsStore commandLine(file);
+  ASSERT_EQ(IgnoredItems(commandLine).add(IgnoredKind::finding, {"/p/target"}), IgnoreChange::changed);
+  ASSERT_EQ(IgnoredItems(commandLine).add(IgnoredKind::category, {"npm"}), IgnoreChange::changed);
+  EXPECT_TRUE(ignores.findings().empty()) << "not read again yet";
+
+  ignores.refresh();
+  EXPECT_EQ(ignores.findings(), std::set<std::string>{"/p/target"});
+  EXPECT_EQ(ignores.categories(), std::set<std::string>{"npm"});
+  EXPECT_EQ(changes, 1);
+  ignores.refresh();
+  EXPECT_EQ(changes, 1);
+
+  ASSERT_EQ(IgnoredItems(commandLine).remove(IgnoredKind::finding, {"/p/target"}), IgnoreChange::changed);
+  ignores.refresh();
+  EXPECT_TRUE(ignores.findings().empty());
+  EXPECT_EQ(changes, 2);
 }
 
 }  // namespace

@@ -44,6 +44,10 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent)
   setObjectName(QStringLiteral("main"));
   setWindowTitle(shownText(texts::appName));
   setMinimumSize(980, 740);
+  // `orvane-cli ignore` may have changed the list while the window was open.
+  connect(qApp, &QGuiApplication::applicationStateChanged, ignores_, [this](Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive) ignores_->refresh();
+  });
 
   QMenu* menu = menuBar()->addMenu(shownText(texts::appName));
   QAction* preferences = menu->addAction(shownText(texts::preferencesItem));
