@@ -61,9 +61,9 @@ Result<TrashedItem, Failure> checkAndMove(const ReviewedItem& item, WallTime sta
     return failure(*error + std::string(sentences::nothingMovedForItem));
 
   // The same inspection as the review's, with this item's start time.
-  auto again = inspectTree(request.url, services.clock, {}, start, &inUse.current());
-  if (!again) return again.error();
-  if (again.value() != reviewed) return failure(std::string(sentences::contentsChanged));
+  auto same = recheckTree(request.url, services.clock, start, &inUse.current(), reviewed);
+  if (!same) return same.error();
+  if (!same.value()) return failure(std::string(sentences::contentsChanged));
 
   auto reviewedRoot = reviewed.entries.find(".");
   if (!GrantedPaths::shared().contains(request.url) || reviewedRoot == reviewed.entries.end())

@@ -29,7 +29,8 @@ namespace {
 
 // The inspection, leaving its walk's context (with the allocated bytes it read) in `context`.
 Inspection inspect(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
-                   const FilesInUse* inUse, WalkContext& context, bool recordEntries = true) {
+                   const FilesInUse* inUse, WalkContext& context, bool recordEntries = true,
+                   const TreeSnapshot* expected = nullptr) {
   const std::string item = standardized(location);
   if (!GrantedPaths::shared().contains(item)) return InspectionFailure{std::string(sentences::accessMissing)};
   if (resolved(item) != item) return InspectionFailure{std::string(sentences::throughLink)};
@@ -41,6 +42,7 @@ Inspection inspect(const std::string& location, const Clock& clock, std::stop_to
 
   context = makeWalkContext(item, rootStamp.value(), start, startUptime, clock, std::move(stop));
   context.recordEntries = recordEntries;
+  context.expected = expected;
   std::optional<FilesInUse> ownPass;
   if (!inUse) inUse = &ownPass.emplace(FilesInUse::read());
   context.inUse = inUse;
@@ -60,6 +62,17 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
                        const FilesInUse* inUse) {
   WalkContext context;
   return inspect(location, clock, std::move(stop), start, inUse, context);
+}
+
+Result<bool, InspectionFailure> recheckTree(const std::string& location, const Clock& clock, WallTime start,
+                                            const FilesInUse* inUse, const TreeSnapshot& reviewed) {
+  WalkContext context;
+  auto walked = inspect(location, clock, {}, start, inUse, context, /*recordEntries=*/true, &reviewed);
+  if (!walked) return walked.error();
+  auto root = walked->entries.find(".");
+  auto reviewedRoot = reviewed.entries.find(".");
+  return context.matchedExpected && walked->bytes == reviewed.bytes && root != walked->entries.end() &&
+         reviewedRoot != reviewed.entries.end() && root->second == reviewedRoot->second;
 }
 
 MeasuredInspection inspectAndMeasure(const std::string& location, const Clock& clock, std::stop_token stop,

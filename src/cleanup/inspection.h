@@ -32,6 +32,12 @@ Inspection inspectTree(const std::string& location, const Clock& clock, std::sto
 Inspection inspectTree(const std::string& location, const Clock& clock, std::stop_token stop, WallTime start,
                        const FilesInUse* inUse = nullptr);
 
+// The recheck before a move: the same inspection with the cutoff from `start`, each entry
+// compared with `reviewed` as it is met instead of recorded anew. True when the tree equals
+// `reviewed` exactly (every entry, stamp and the byte total); a refusal as inspectTree gives it.
+Result<bool, InspectionFailure> recheckTree(const std::string& location, const Clock& clock, WallTime start,
+                                            const FilesInUse* inUse, const TreeSnapshot& reviewed);
+
 // The same inspection for a scan, which keeps only its verdict: nothing is recorded per
 // entry, and the item's allocated size comes exactly as the size walk measures it (regular
 // files, each path counted, -1 past `sizeEntryLimit` entries below the item) from the

@@ -4,19 +4,23 @@
 
 namespace orvane {
 
+bool sameRootAfterRename(const FileStamp& reviewed, const FileStamp& moved) {
+  FileStamp renamed = moved;
+  renamed.changedSeconds = reviewed.changedSeconds;
+  renamed.changedNanos = reviewed.changedNanos;
+  return renamed == reviewed;
+}
+
 bool sameAfterRename(const TreeSnapshot& reviewed, const TreeSnapshot& moved) {
   if (reviewed.bytes != moved.bytes || reviewed.entries.size() != moved.entries.size()) return false;
   for (const auto& [key, stamp] : reviewed.entries) {
     auto found = moved.entries.find(key);
     if (found == moved.entries.end()) return false;
-    if (key != ".") {
-      if (found->second != stamp) return false;
-      continue;
+    if (key == ".") {
+      if (!sameRootAfterRename(stamp, found->second)) return false;
+    } else if (found->second != stamp) {
+      return false;
     }
-    FileStamp renamed = found->second;
-    renamed.changedSeconds = stamp.changedSeconds;
-    renamed.changedNanos = stamp.changedNanos;
-    if (renamed != stamp) return false;
   }
   return true;
 }
@@ -32,8 +36,13 @@ MoveCheck checkMovedItem(const std::string& location, const TreeSnapshot& review
   context.clock = &clock;
   context.judgeEntries = false;
   context.threads = kInspectionThreads;
+  // Each entry below the root is compared as it is met; the root by the rename's rule.
+  context.expected = &reviewed;
   if (auto stopped = walkTree(location, 0, context)) return {false, std::move(stopped)};
-  return {sameAfterRename(reviewed, context.snapshot), std::nullopt};
+  auto movedRoot = context.snapshot.entries.find(".");
+  return {context.matchedExpected && context.snapshot.bytes == reviewed.bytes &&
+              movedRoot != context.snapshot.entries.end() && sameRootAfterRename(root->second, movedRoot->second),
+          std::nullopt};
 }
 
 }  // namespace orvane

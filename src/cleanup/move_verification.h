@@ -16,6 +16,8 @@ namespace orvane {
 // field is passed over; its identity, type, size, modification time and every descendant
 // must be exact.
 bool sameAfterRename(const TreeSnapshot& reviewed, const TreeSnapshot& moved);
+// The same rule for the moved item's own stamp.
+bool sameRootAfterRename(const FileStamp& reviewed, const FileStamp& moved);
 
 // What the check after the move found. A walk that finished and found another tree is a
 // real change; a walk that stopped first (its time limit, an entry it could not read) proves

@@ -144,6 +144,7 @@ class SharedTreeWalk {
         allocated = -1;
       recorded += share.recorded;
     }
+    context_.matchedExpected = matchedEveryExpected(context_, shares_);
     context_.snapshot = std::move(snapshot);
     context_.allocated = allocated;
     context_.entriesSeen = recorded;

@@ -32,6 +32,7 @@ class OneThreadWalk {
 
   WalkFailure run(const std::string& location, int depth) {
     auto failed = walk(FolderState{}, location, lastComponent(location), depth);
+    context_.matchedExpected = matchedEveryExpected(context_, {&share_, 1});
     context_.snapshot = std::move(share_.snapshot);
     context_.allocated = share_.allocated;
     context_.entriesSeen = share_.recorded;

@@ -62,6 +62,13 @@ struct WalkContext {
   // Off when only the verdict and the sizes are wanted (a scan's findings): the entries are
   // counted, not recorded, and the snapshot keeps only its byte total.
   bool recordEntries = true;
+  // Set for a check against an earlier snapshot (the recheck before a move, the check after
+  // it): each entry below the root is looked up in it instead of being recorded, and
+  // `matchedExpected` tells whether every one equalled an entry of it, each a different one,
+  // with none of it left over. The root is still recorded, for the caller to compare by its
+  // own rule, and the byte total is still summed.
+  const TreeSnapshot* expected = nullptr;
+  bool matchedExpected = false;
   TreeSnapshot snapshot;
   std::size_t entriesSeen = 0;  // the entries recorded (or counted)
   // The allocated bytes of the regular files recorded, as the size walk counts them; -1 when

@@ -86,9 +86,16 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
 
 WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& path, const PassedEntry& entry) {
   ++recorded;
-  if (context.recordEntries) {
-    std::string key = path.size() == context.root.size() ? std::string(".") : path.substr(context.root.size() + 1);
-    snapshot.entries.insert_or_assign(std::move(key), entry.stamp);
+  const bool isRoot = path.size() == context.root.size();
+  if (context.expected && !isRoot) {
+    key.assign(path, context.root.size() + 1);
+    auto found = context.expected->entries.find(key);
+    if (found == context.expected->entries.end() || found->second != entry.stamp)
+      differs = true;
+    else
+      matched.push_back(&found->second);
+  } else if (context.recordEntries) {
+    snapshot.entries.insert_or_assign(isRoot ? std::string(".") : path.substr(context.root.size() + 1), entry.stamp);
   }
   if (entry.stamp.isRegularFile() && entry.stamp.size >= 0) {
     if (__builtin_add_overflow(snapshot.bytes, entry.stamp.size, &snapshot.bytes))
@@ -96,6 +103,19 @@ WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& pa
     if (allocated >= 0 && __builtin_add_overflow(allocated, entry.allocated, &allocated)) allocated = -1;
   }
   return std::nullopt;
+}
+
+bool matchedEveryExpected(const WalkContext& context, std::span<const SnapshotShare> shares) {
+  if (!context.expected || !context.expected->entries.contains(".")) return false;
+  std::vector<const FileStamp*> matched;
+  for (const SnapshotShare& share : shares) {
+    if (share.differs) return false;
+    matched.insert(matched.end(), share.matched.begin(), share.matched.end());
+  }
+  // Distinct matches as many as the expected entries below the root: each was met once.
+  std::sort(matched.begin(), matched.end());
+  return std::adjacent_find(matched.begin(), matched.end()) == matched.end() &&
+         matched.size() == context.expected->entries.size() - 1;
 }
 
 FolderState PassedEntry::asFolder(const Directory& opened, const std::vector<DirEntry>& listing) const {

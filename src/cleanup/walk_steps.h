@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cleanup/tree_snapshot.h"
 #include "core/directory.h"
@@ -61,14 +63,23 @@ class EntryJudge {
 };
 
 // One thread's part of the snapshot: the keys and stamps, the byte totals and the count.
+// Against an expected snapshot, the entries of it that were matched instead.
 struct alignas(64) SnapshotShare {
   TreeSnapshot snapshot;
   std::int64_t allocated = 0;  // -1 once the sum overflows
   std::size_t recorded = 0;
+  bool differs = false;                   // an entry missing from the expected snapshot, or unequal
+  std::vector<const FileStamp*> matched;  // the expected entries found equal
+  std::string key;                        // reused, so a lookup allocates nothing
 
-  // Records the entry under its key relative to the root, and adds a regular file's bytes.
+  // Records the entry under its key relative to the root (or compares it with the expected
+  // snapshot's), and adds a regular file's bytes.
   WalkFailure add(const WalkContext& context, const std::string& path, const PassedEntry& entry);
 };
+
+// Whether the shares' entries matched every entry of context.expected below its root, each
+// exactly once: none differed, no expected entry was matched twice, none was left over.
+bool matchedEveryExpected(const WalkContext& context, std::span<const SnapshotShare> shares);
 
 // A name that is not one plain component would place the entry outside its folder.
 bool isPlainName(std::string_view name);

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "cleanup/inspection.h"
+#include "cleanup/walk_steps.h"
 #include "core/locations.h"
 #include "core/paths.h"
 #include "support/review_fixture.h"
@@ -228,6 +229,7 @@ struct WalkAnswer {
   TreeSnapshot snapshot;
   std::size_t entriesSeen = 0;
   std::int64_t allocated = 0;
+  bool matched = false;  // against the expected snapshot, when one was given
 };
 
 WalkAnswer walkOn(std::size_t threads, const std::string& item, const Clock& clock,
@@ -243,6 +245,7 @@ WalkAnswer walkOn(std::size_t threads, const std::string& item, const Clock& clo
   else answer.snapshot = std::move(context.snapshot);
   answer.entriesSeen = context.entriesSeen;
   answer.allocated = context.allocated;
+  answer.matched = context.matchedExpected;
   return answer;
 }
 
@@ -325,6 +328,91 @@ TEST_F(TreeSnapshotTest, OneAndSeveralThreadsGiveTheSameSnapshotLimitsAndSentenc
       }
     }
   }
+}
+
+TEST_F(TreeSnapshotTest, ComparedWithAnExpectedSnapshotOnlyTheExactTreeMatches) {
+  manyFolders(tree, "item", 30);
+  tree.link("item/d3/up", "..");
+  const WalkAnswer reviewed = walkOn(1, tree.path("item"), clock, nullptr);
+  ASSERT_EQ(reviewed.failure, "");
+  const TreeSnapshot& exact = reviewed.snapshot;
+  auto changed = [&](std::function<void(TreeSnapshot&)> change) {
+    TreeSnapshot other = exact;
+    change(other);
+    return other;
+  };
+  const struct {
+    const char* name;
+    TreeSnapshot expected;
+    bool matches;
+  } cases[] = {
+      {"the same tree", exact, true},
+      // The root is recorded for the caller's own rule, not compared here.
+      {"only the root differs", changed([](TreeSnapshot& s) { s.entries["."].changedNanos += 1; }), true},
+      {"a file's size differs", changed([](TreeSnapshot& s) { s.entries["d7/sub/f2"].size += 1; }), false},
+      {"a link's target differs", changed([](TreeSnapshot& s) { s.entries["d3/up"].link = "../.."; }), false},
+      {"an entry not expected", changed([](TreeSnapshot& s) { s.entries.erase("d9/sub/f11"); }), false},
+      {"an expected entry not met",
+       changed([&](TreeSnapshot& s) { s.entries["d9/sub/gone"] = exact.entries.at("d9/sub/f11"); }), false},
+      {"an entry under another name",
+       changed([](TreeSnapshot& s) {
+         auto node = s.entries.extract("d9/sub/f11");
+         node.key() = "d9/sub/f12x";
+         s.entries.insert(std::move(node));
+       }),
+       false},
+      {"no root expected", changed([](TreeSnapshot& s) { s.entries.erase("."); }), false},
+  };
+  for (const auto& c : cases) {
+    for (std::size_t threads : {1u, 2u, 3u}) {
+      for (int run = 0; run < (threads == 1 ? 1 : 2); ++run) {
+        const WalkAnswer compared = walkOn(threads, tree.path("item"), clock, [&](WalkContext& context) {
+          context.expected = &c.expected;
+        });
+        EXPECT_EQ(compared.failure, "") << c.name;
+        // Only the root is recorded; the byte total and the count are the walk's as ever.
+        EXPECT_EQ(compared.snapshot.entries.size(), 1u) << c.name;
+        EXPECT_EQ(compared.snapshot.entries.at("."), exact.entries.at(".")) << c.name;
+        EXPECT_EQ(compared.snapshot.bytes, exact.bytes) << c.name;
+        EXPECT_EQ(compared.entriesSeen, reviewed.entriesSeen) << c.name;
+        EXPECT_EQ(compared.matched, c.matches) << c.name << ", " << threads << " threads";
+      }
+    }
+  }
+}
+
+TEST(ExpectedSnapshotMatch, EachExpectedEntryCountsOnceAcrossTheThreads) {
+  TreeSnapshot expected;
+  auto stamp = [](std::uint64_t inode) {
+    FileStamp made;
+    made.inode = inode;
+    return made;
+  };
+  expected.entries = {{".", stamp(0)}, {"a", stamp(1)}, {"b", stamp(2)}};
+  WalkContext context;
+  context.expected = &expected;
+  const FileStamp* a = &expected.entries.at("a");
+  const FileStamp* b = &expected.entries.at("b");
+  const struct {
+    const char* name;
+    std::vector<std::vector<const FileStamp*>> matched;  // a share each
+    bool differs;
+    bool matches;
+  } cases[] = {
+      {"each once, on two threads", {{a}, {b}}, false, true},
+      {"each once, on one thread", {{b, a}, {}}, false, true},
+      {"one twice and the other never", {{a}, {a}}, false, false},
+      {"one left over", {{a}, {}}, false, false},
+      {"all met, but one differed", {{a}, {b}}, true, false},
+  };
+  for (const auto& c : cases) {
+    std::vector<SnapshotShare> shares(c.matched.size());
+    for (std::size_t i = 0; i < shares.size(); ++i) shares[i].matched = c.matched[i];
+    shares.back().differs = c.differs;
+    EXPECT_EQ(matchedEveryExpected(context, shares), c.matches) << c.name;
+  }
+  context.expected = nullptr;
+  EXPECT_FALSE(matchedEveryExpected(context, {})) << "nothing expected";
 }
 
 class TreeSnapshotLimit : public ::testing::Test {
