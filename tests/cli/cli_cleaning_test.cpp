@@ -26,7 +26,7 @@ using test::cliAnHourAhead;
 using test::jsonOf;
 using test::text;
 
-constexpr const char* kFaketime = "/usr/bin/faketime";
+constexpr const char* kEnv = "/usr/bin/env";
 
 bool inTrash(const std::string& name) { return existence(trashFolder() + "/files/" + name).exists; }
 
@@ -106,7 +106,7 @@ TEST_F(CliCleaning, CleanMovesOnlyAfterYes) {
 }
 
 TEST_F(CliCleaning, AnItemChangedAfterTheReviewIsRefused) {
-  auto run = test::runProgramAnswering(kFaketime, test::anHourAhead(granted({"clean", "--manual", tree.path("cache")})),
+  auto run = test::runProgramAnswering(kEnv, test::anHourAhead(granted({"clean", "--manual", tree.path("cache")})),
                                        "Type \"yes\"", "yes\n", [&] { tree.file("cache/c", "new"); });
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("Nothing was moved. Blocked or skipped 1.\nSkipped:\n  " + tree.path("cache") +

@@ -120,9 +120,9 @@ TEST(CliCaches, MeasuresEveryCategoryOfGrantedFolders) {
 // Each category's measured size from `caches`, with one XDG base folder moved to `folder`,
 // which is granted with the home folder.
 std::map<std::string, qint64> categorySizes(const std::string& variable, const std::string& folder) {
-  auto run = test::runProgram("/usr/bin/env", {variable + "=" + folder, "/usr/bin/faketime", "-f", "+1h",
-                                               orvaneCliProgram(), "--grant", homeFolder(), "--grant", folder, "--json",
-                                               "caches"});
+  auto line = test::anHourAhead({"--grant", homeFolder(), "--grant", folder, "--json", "caches"});
+  line.insert(line.begin(), variable + "=" + folder);
+  auto run = test::runProgram("/usr/bin/env", line);
   std::map<std::string, qint64> sizes;
   for (const auto& row : jsonOf(run)["caches"].toArray())
     sizes[text(row.toObject()["id"])] = row.toObject()["size"].toInteger();
@@ -231,9 +231,10 @@ TEST(CliLinkedHome, QuickCleanAndScanWork) {
   const std::string linked = test::testRoot() + "/linked-home";
   std::filesystem::create_symlink(real.root(), linked);
   auto runAs = [&](std::vector<std::string> arguments) {
-    arguments.insert(arguments.begin(), {"-u", "XDG_CACHE_HOME", "-u", "XDG_DATA_HOME", "HOME=" + linked,
-                                         "/usr/bin/faketime", "-f", "+1h", orvaneCliProgram(), "--grant", linked, "--json"});
-    return jsonOf(test::runProgram("/usr/bin/env", arguments));
+    arguments.insert(arguments.begin(), {"--grant", linked, "--json"});
+    auto line = test::anHourAhead(arguments);
+    line.insert(line.begin(), {"-u", "XDG_CACHE_HOME", "-u", "XDG_DATA_HOME", "HOME=" + linked});
+    return jsonOf(test::runProgram("/usr/bin/env", line));
   };
 
   for (const auto& row : runAs({"caches"})["caches"].toArray()) {
