@@ -114,6 +114,10 @@ std::int64_t BuildState::selectedBytes() const {
 }
 
 void BuildState::scan() {
+  // Any scan stands in for the first one and for a due rescan; letting their timers fire later
+  // would start the same search again and drop the ticks made since.
+  firstScan_.stop();
+  if (rescan_.isActive()) rescan_.start();
   if (task_) task_->request_stop();
   task_.reset();
   scanID_ = Uuid::random();

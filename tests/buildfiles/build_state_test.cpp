@@ -302,6 +302,21 @@ TEST_F(BuildStateTest, OnlyAMountHoldingALocationRescansAndNoMountReannouncesThe
   EXPECT_EQ(grantChanges, 0);
 }
 
+TEST_F(BuildStateTest, AScanAskedForBeforeTheFirstOneStandsInForItAndKeepsItsTicks) {
+  project("work/app", 2'000'000);
+  start({fixture.tree.path("work")}, {std::chrono::milliseconds(100), std::chrono::hours(1)});
+  int scansStarted = 0;
+  QObject::connect(state.get(), &BuildState::scanningChanged, [&] { scansStarted += state->scanning(); });
+  state->scan();
+  ASSERT_TRUE(scanDone());
+  ASSERT_EQ(state->findings().size(), 1u);
+  state->setSelected({state->findings()[0].id});
+
+  // Well past the first scan's delay.
+  EXPECT_FALSE(waitUntil([&] { return scansStarted > 1; }, std::chrono::milliseconds(300)));
+  EXPECT_EQ(state->selected().size(), 1u);
+}
+
 TEST_F(BuildStateTest, TheRescanTimerScansAgain) {
   project("work/app", 2'000'000);
   start({fixture.tree.path("work")}, {std::chrono::hours(1), std::chrono::milliseconds(20)});
