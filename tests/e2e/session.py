@@ -44,6 +44,17 @@ def wait_for(condition, timeout=20.0, what="a condition", interval=0.05):
         time.sleep(interval)
 
 
+def forget_faketime_state(pid):
+    """libfaketime keeps a semaphore and a shared memory named by the process number in
+    /dev/shm and removes them at a normal exit; a program this session stopped leaves them,
+    and a later faked program given the same number would meet them. Only this run's own."""
+    for name in (f"sem.faketime_sem_{pid}", f"faketime_shm_{pid}"):
+        try:
+            os.unlink(os.path.join("/dev/shm", name))
+        except OSError:
+            pass
+
+
 class Session:
     def __init__(self, program):
         self.program = program
@@ -155,6 +166,7 @@ class Session:
                 except subprocess.TimeoutExpired:
                     process.kill()
                     process.wait()
+            forget_faketime_state(process.pid)
         if os.environ.get("ORVANE_E2E_KEEP"):
             print("kept " + self.root, file=sys.stderr)
             return
