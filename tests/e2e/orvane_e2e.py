@@ -35,12 +35,12 @@ def write(path, content=b"x"):
         out.write(content)
 
 
-def projects(home):
+def projects(home, web_bytes=40_000, tool_bytes=90_000):
     """Two projects with rebuildable output, and a file beside them that is no build output."""
     write(f"{home}/Projects/web/package.json", b"{}")
-    write(f"{home}/Projects/web/node_modules/left-pad/index.js", b"x" * 40_000)
+    write(f"{home}/Projects/web/node_modules/left-pad/index.js", b"x" * web_bytes)
     write(f"{home}/Projects/tool/Cargo.toml", b"[package]\n")
-    write(f"{home}/Projects/tool/target/debug/tool", b"x" * 90_000)
+    write(f"{home}/Projects/tool/target/debug/tool", b"x" * tool_bytes)
     write(f"{home}/Projects/notes.txt", b"notes")
 
 
@@ -161,11 +161,7 @@ def enabled(node):
 
 def old_projects(home):
     """Two projects whose build output is large enough to be suggested (a megabyte or more)."""
-    write(f"{home}/Projects/web/package.json", b"{}")
-    write(f"{home}/Projects/web/node_modules/left-pad/index.js", b"x" * 1_200_000)
-    write(f"{home}/Projects/tool/Cargo.toml", b"[package]\n")
-    write(f"{home}/Projects/tool/target/debug/tool", b"x" * 1_500_000)
-    write(f"{home}/Projects/notes.txt", b"notes")
+    projects(home, web_bytes=1_200_000, tool_bytes=1_500_000)
 
 
 def scenario_build_files_move(run):
