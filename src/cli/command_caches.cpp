@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/growth_columns.h"
 #include "cli/json_writer.h"
 #include "core/locations.h"
 #include "core/parallel_map.h"
@@ -10,7 +11,6 @@
 #include "quickclean/size_measurement.h"
 #include "quickclean/system_storage.h"
 #include "quickclean/target_catalogue.h"
-#include "services/growth_store.h"
 #include "services/ignored_items.h"
 
 #include <algorithm>
@@ -59,12 +59,9 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   const auto ignoredList = IgnoredItems(context.settings).list(IgnoredKind::category);
   const std::set<std::string> ignored(ignoredList.begin(), ignoredList.end());
 
-  const WallTime now = context.clock.now();
   std::vector<std::pair<std::string, std::int64_t>> measurements;
   for (std::size_t i = 0; i < targets.size(); ++i) measurements.emplace_back(categoryGrowthKey(targets[i].id), measured[i].size);
-  const GrowthHistory history = GrowthStore().record(measurements, now, context.err);
-  std::vector<std::optional<Measurement>> previous;
-  for (const auto& [key, bytes] : measurements) previous.push_back(previousMeasurement(history, key, now));
+  const auto previous = recordGrowth(measurements, context.clock.now(), context.err);
 
   // Read-only, and only when asked: nothing there is ever moved.
   const std::vector<SystemStorageRow> systemRows =
@@ -73,18 +70,18 @@ int cachesCommand(const Arguments& arguments, Context& context) {
   if (context.json) {
     JsonWriter json;
     json.beginObject().key("caches").beginArray();
-    for (std::size_t i = 0; i < targets.size(); ++i)
+    for (std::size_t i = 0; i < targets.size(); ++i) {
       json.beginObject()
           .key("id").string(targets[i].id)
           .key("title").string(targets[i].title)
           .key("verdict").string(verdictName(targets[i].verdict))
           .key("size").number(measured[i].size)
-          .key("issue").stringOrNull(measured[i].issue)
-          .key("previousSize").numberOrNull(previous[i] ? std::optional(previous[i]->bytes) : std::nullopt)
-          .key("previousTime").stringOrNull(previous[i] ? std::optional(utcTimeText(previous[i]->time)) : std::nullopt)
-          .key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
+          .key("issue").stringOrNull(measured[i].issue);
+      writePrevious(json, previous[i]);
+      json.key("bulkCleanup").boolean(!isOwnerManaged(targets[i].id))
           .key("ignored").boolean(ignored.contains(targets[i].id))
           .endObject();
+    }
     json.endArray();
     if (system) {
       json.key("system").beginArray();

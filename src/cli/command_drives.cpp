@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 #include "cli/commands.h"
+#include "cli/growth_columns.h"
 #include "cli/json_writer.h"
 #include "cli/text_table.h"
 #include "core/byte_text.h"
@@ -7,7 +8,7 @@
 #include "platform/linux_volumes.h"
 #include "services/bounded_volumes.h"
 #include "services/drives.h"
-#include "services/growth_store.h"
+#include "services/growth_history.h"
 #include "services/trash_sizes.h"
 
 namespace orvane::cli {
@@ -25,12 +26,9 @@ int drivesCommand(const Arguments& arguments, Context& context) {
   LinuxVolumeHost volumes;
   std::vector<Drive> drives = currentDrives(volumes);
   addTrashSizes(drives, TrashSizes(BoundedVolumeHost::kLimit));
-  const WallTime now = context.clock.now();
   std::vector<std::pair<std::string, std::int64_t>> measurements;
   for (const auto& drive : drives) measurements.emplace_back(driveGrowthKey(drive.url), usedSpace(drive.info));
-  const GrowthHistory history = GrowthStore().record(measurements, now, context.err);
-  std::vector<std::optional<Measurement>> previous;
-  for (const auto& [key, bytes] : measurements) previous.push_back(previousMeasurement(history, key, now));
+  const auto previous = recordGrowth(measurements, context.clock.now(), context.err);
   if (context.json) {
     JsonWriter json;
     json.beginObject().key("drives").beginArray();
@@ -42,10 +40,9 @@ int drivesCommand(const Arguments& arguments, Context& context) {
           .key("free").number(drive.info.free)
           .key("total").number(drive.info.total)
           .key("trashBytes").number(drive.trash.bytes)
-          .key("trashAtLeast").boolean(drive.trash.atLeast)
-          .key("previousSize").numberOrNull(previous[i] ? std::optional(previous[i]->bytes) : std::nullopt)
-          .key("previousTime").stringOrNull(previous[i] ? std::optional(utcTimeText(previous[i]->time)) : std::nullopt)
-          .endObject();
+          .key("trashAtLeast").boolean(drive.trash.atLeast);
+      writePrevious(json, previous[i]);
+      json.endObject();
     }
     context.out << json.endArray().endObject().text();
     return kSuccess;
