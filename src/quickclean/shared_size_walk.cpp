@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <memory>
 #include <vector>
 
@@ -20,11 +21,21 @@ struct PendingFolder {
   std::string path;
 };
 
+// A file with more than one link, counted only once the walk knows no other path counted it.
+struct LinkedFile {
+  dev_t device;
+  ino_t inode;
+  std::int64_t allocated;
+};
+
 // What one thread gathers on its own, on a cache line of its own.
 struct alignas(64) ThreadPart {
   std::int64_t total = 0;
+  std::vector<LinkedFile> linked;
   GrantedPaths::Reader grants{GrantedPaths::shared()};
 };
+
+bool isPermissionError(const FsError& error) { return error.code == EACCES || error.code == EPERM; }
 
 class Walk {
  public:
@@ -40,8 +51,15 @@ class Walk {
     for (const auto& part : parts_)
       if (__builtin_add_overflow(total, part.total, &total)) overflow = true;
     if (overflow || doubt_) return {};
-    if (whole) return {total, false};
-    return limitReached_ ? SizeWalkOutcome{total, true} : SizeWalkOutcome{};
+    // After the threads are done, so which thread met a file first cannot change the answer.
+    if (walk_.countedLinks)
+      for (const auto& part : parts_)
+        for (const LinkedFile& file : part.linked)
+          if (walk_.countedLinks->insert({file.device, file.inode}).second &&
+              __builtin_add_overflow(total, file.allocated, &total))
+            return {};
+    if (whole) return {total, false, passedOver_};
+    return limitReached_ ? SizeWalkOutcome{total, true, passedOver_} : SizeWalkOutcome{};
   }
 
  private:
@@ -50,10 +68,10 @@ class Walk {
   bool measureFolder(const PendingFolder& pending, ThreadPart& part, std::vector<PendingFolder>& found) {
     auto opened = pending.parent ? pending.parent->openChild(pending.name)
                                  : Directory::open(pending.path, Directory::FinalLink::refuse);
-    if (!opened) return doubt();
+    if (!opened) return passOver(pending.parent != nullptr, opened.error());
     auto folder = std::make_shared<const Directory>(std::move(opened).value());
     auto listing = folder->entries();
-    if (!listing) return doubt();
+    if (!listing) return passOver(pending.parent != nullptr, listing.error());
     // Links are never followed, so an entry's real path is the root's real path plus the rest.
     std::string resolvedEntry = walk_.root.resolved;
     resolvedEntry.append(pending.path, walk_.root.standardized.size(), std::string::npos);
@@ -73,13 +91,22 @@ class Walk {
       }
       EntryType type = entry.type;
       std::int64_t allocated = 0;
+      bool linked = false;
       if (type == EntryType::unknown || type == EntryType::regular) {
         auto stat = folder->statChild(entry.name);
-        if (!stat) return doubt();
+        if (!stat) {
+          if (passOver(true, stat.error())) continue;
+          return false;
+        }
         type = stat->type();
         allocated = stat->allocated;
+        if (type == EntryType::regular && walk_.countedLinks && stat->links > 1) {
+          part.linked.push_back({stat->device, stat->inode, allocated});
+          linked = true;
+        }
       }
-      if (type == EntryType::regular && __builtin_add_overflow(part.total, allocated, &part.total)) return doubt();
+      if (type == EntryType::regular && !linked && __builtin_add_overflow(part.total, allocated, &part.total))
+        return doubt();
       if (type == EntryType::directory) found.push_back({folder, entry.name, appendComponent(pending.path, entry.name)});
     }
     return true;
@@ -90,12 +117,21 @@ class Walk {
     return false;
   }
 
+  // After a failed read below the root (`belowRoot`): true when the walk passes over what
+  // the account may not read, else a doubt.
+  bool passOver(bool belowRoot, const FsError& error) {
+    if (!walk_.passUnreadableFolders || !belowRoot || !isPermissionError(error)) return doubt();
+    passedOver_ = true;
+    return true;
+  }
+
   const SharedSizeWalk& walk_;
   SharedFolderWalk<PendingFolder> shared_;
   std::vector<ThreadPart> parts_;
   std::atomic<std::size_t> counted_{0};
   std::atomic<bool> limitReached_{false};
   std::atomic<bool> doubt_{false};  // anything but a limit: no number at all
+  std::atomic<bool> passedOver_{false};
 };
 
 }  // namespace

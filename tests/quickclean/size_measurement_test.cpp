@@ -12,6 +12,7 @@
 #include "core/paths.h"
 #include "quickclean/shared_size_walk.h"
 #include "quickclean/target_catalogue.h"
+#include "support/permissions_apply.h"
 #include "support/review_fixture.h"
 
 namespace orvane {
@@ -109,13 +110,51 @@ TEST(SizeWalkAtLeast, ALimitGivesALowerBoundAndAnyOtherDoubtNothing) {
   // The plain walk keeps its answer: nothing at a limit.
   EXPECT_EQ(walkAllocatedSize({.root = pathForms(unit), .entryLimit = 10, .withinGrants = false}), -1);
 
+  // A folder that cannot be read (root reads everything, so permissions are made to apply).
+  std::int64_t inD1 = 0;
+  for (int i = 1; i < 30; i += 3) inD1 += allocatedOf(tree.path("unit/d1/f" + std::to_string(i)));
+  auto passing = [&](const std::string& root) {
+    return walkAllocatedSizeAtLeast(
+        {.root = pathForms(root), .entryLimit = kSizeWalkEntryLimit, .withinGrants = false, .passUnreadableFolders = true});
+  };
+  SizeWalkOutcome unreadable, passed, unreadableRoot;
   ::chmod(tree.path("unit/d1").c_str(), 0);
-  if (::access(tree.path("unit/d1").c_str(), R_OK) != 0) {  // root reads it anyway
-    const SizeWalkOutcome unreadable = walk(kSizeWalkEntryLimit, false);
-    EXPECT_EQ(unreadable.bytes, -1);
-    EXPECT_FALSE(unreadable.cutShort);
+  {
+    test::PermissionsApply permissions;
+    unreadable = walk(kSizeWalkEntryLimit, false);
+    passed = passing(unit);
+    unreadableRoot = passing(tree.path("unit/d1"));
   }
   ::chmod(tree.path("unit/d1").c_str(), 0755);
+  EXPECT_EQ(unreadable.bytes, -1);
+  EXPECT_FALSE(unreadable.cutShort);
+  // Passed over when asked: the rest, as a lower bound; never the folder walked itself.
+  EXPECT_EQ(passed.bytes, whole.bytes - inD1);
+  EXPECT_TRUE(passed.passedOver);
+  EXPECT_FALSE(passed.cutShort);
+  EXPECT_FALSE(whole.passedOver);
+  EXPECT_EQ(unreadableRoot.bytes, -1);
+}
+
+TEST(SizeWalkAtLeast, WithCountedLinksAFileLinkedTwiceCountsOnceAcrossWalks) {
+  test::FixtureTree tree;
+  const std::string a = tree.file("one/d/a.bin", std::string(30'000, 'a'));
+  const std::string b = tree.file("one/e/b.bin", std::string(7'000, 'b'));
+  tree.hardLink("one/f/a-again.bin", "one/d/a.bin");
+  tree.hardLink("two/a-third.bin", "one/d/a.bin");
+  for (std::size_t threads : {1u, 2u, 3u}) {
+    CountedLinks counted;
+    auto walk = [&](const char* root) {
+      return walkAllocatedSizeAtLeast({.root = pathForms(tree.path(root)), .entryLimit = kSizeWalkEntryLimit,
+                                       .threads = threads, .withinGrants = false, .countedLinks = &counted});
+    };
+    EXPECT_EQ(walk("one").bytes, allocatedOf(a) + allocatedOf(b)) << threads;
+    EXPECT_EQ(walk("two").bytes, 0) << "already counted; " << threads;
+  }
+  EXPECT_EQ(walkAllocatedSizeAtLeast({.root = pathForms(tree.path("one")), .entryLimit = kSizeWalkEntryLimit,
+                                      .withinGrants = false}).bytes,
+            2 * allocatedOf(a) + allocatedOf(b))
+      << "without the set, at each path";
 }
 
 class AllocatedSizeLimit : public ::testing::Test {

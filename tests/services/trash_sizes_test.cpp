@@ -10,6 +10,7 @@
 #include "core/locations.h"
 #include "core/paths.h"
 #include "platform/freedesktop_trash.h"
+#include "support/permissions_apply.h"
 
 namespace orvane {
 namespace {
@@ -73,10 +74,13 @@ TEST_F(TrashSizesTest, AFilesFolderThatIsALinkOrUnreadableIsUnknown) {
 
   const std::string files = std::string(parentPath(put("files/a", 10)));
   ::chmod(files.c_str(), 0);
-  if (::access(files.c_str(), R_OK) != 0) {  // root reads it anyway
-    EXPECT_EQ(measureTrash(homeFolder(), later()), TrashSize{});
+  TrashSize unreadable;
+  {
+    test::PermissionsApply permissions;  // root reads everything
+    unreadable = measureTrash(homeFolder(), later());
   }
   ::chmod(files.c_str(), 0700);
+  EXPECT_EQ(unreadable, TrashSize{});
 }
 
 }  // namespace
