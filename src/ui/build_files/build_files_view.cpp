@@ -32,6 +32,7 @@
 #include "ui/widgets/disclosure.h"
 #include "ui/widgets/drops.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/row_accessibility.h"
 #include "ui/widgets/row_list_view.h"
 #include "ui/window/result_banner.h"
 #include "ui/window/running_banner.h"
@@ -99,6 +100,10 @@ BuildFilesView::BuildFilesView(WindowModels models, IgnoreList& ignores, std::fu
   connect(list_, &RowListView::rowKey, this, [this](const QByteArray& id, int key) {
     if (key == Qt::Key_Space || key == Qt::Key_Select) toggle(id);
   });
+  makeRowsAccessible(*list_, FindingsModel::IdRole,
+                     {.toggle = [this](const QModelIndex& row) { toggle(row.data(FindingsModel::IdRole).toByteArray()); },
+                      .press = {},
+                      .showMenu = [this](const QModelIndex& row) { list_->requestMenu(row); }});
   BuildState& builds = models_.builds;
   connect(&builds, &BuildState::locationsChanged, this, &BuildFilesView::updateChips);
   connect(&builds, &BuildState::locationsChanged, this, &BuildFilesView::updateContent);

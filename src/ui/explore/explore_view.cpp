@@ -33,6 +33,7 @@
 #include "ui/widgets/drops.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_accessibility.h"
 #include "ui/widgets/row_list_view.h"
 
 namespace orvane {
@@ -224,6 +225,10 @@ QWidget* ExploreView::buildBrowser() {
     if (key == Qt::Key_Return || key == Qt::Key_Enter) enter(id);
   });
   connect(list_, &RowListView::rowMenu, this, &ExploreView::showMenu);
+  makeRowsAccessible(*list_, EntriesModel::IdRole,
+                     {.toggle = {},
+                      .press = [this](const QModelIndex& row) { enter(row.data(EntriesModel::IdRole).toByteArray()); },
+                      .showMenu = [this](const QModelIndex& row) { list_->requestMenu(row); }});
   column->addWidget(list_, 1);
   return page;
 }

@@ -16,6 +16,7 @@
 #include "ui/review/review_delegate.h"
 #include "ui/review/review_model.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/row_accessibility.h"
 
 namespace orvane {
 
@@ -68,6 +69,12 @@ ReviewSheet::ReviewSheet(const CleanupPlan& plan, CleanupCoordinator& coordinato
   list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
   list_->setMinimumHeight(220);
   list_->setAccessibleName(shownText(sentences::reviewItemsSection));
+  makeRowsAccessible(*list_, ReviewModel::KeyRole, {.toggle = [this](const QModelIndex& row) {
+                       const bool on = row.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+                       model_->setData(row, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+                     },
+                     .press = {},
+                     .showMenu = {}});
   column->addWidget(list_, 1);
 
   acknowledgement_ = new QCheckBox(this);

@@ -31,6 +31,12 @@ QMimeData* RowListView::pressedPayload() const {
   return pressedId_.isEmpty() || !payload_ ? nullptr : payload_(pressedId_);
 }
 
+void RowListView::requestMenu(const QModelIndex& index) {
+  if (!index.isValid()) return;
+  const QRect rect = visualRect(index);
+  emit rowMenu(index.data(idRole_).toByteArray(), viewport()->mapToGlobal(rect.bottomLeft() + QPoint(24, 0)));
+}
+
 void RowListView::clearPress() {
   pressedId_.clear();
   pressedPart_ = 0;
@@ -96,11 +102,7 @@ void RowListView::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
   const bool menuKey = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (menuKey) {
-    const QModelIndex index = currentIndex();
-    if (index.isValid()) {
-      const QRect rect = visualRect(index);
-      emit rowMenu(index.data(idRole_).toByteArray(), viewport()->mapToGlobal(rect.bottomLeft() + QPoint(24, 0)));
-    }
+    requestMenu(currentIndex());
     event->accept();
     return;
   }

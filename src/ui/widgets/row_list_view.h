@@ -34,6 +34,8 @@ class RowListView final : public QListView {
   QByteArray currentId() const;
   // The payload a drag of the pressed row carries (the caller owns it); null when none.
   QMimeData* pressedPayload() const;
+  // Asks for the row's context menu below the row, as the Menu key does.
+  void requestMenu(const QModelIndex& index);
 
  signals:
   void rowClicked(const QByteArray& id, int part);

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <map>
 #include <filesystem>
 
 #include "cleanup/action_log_reader.h"
@@ -483,6 +485,43 @@ TEST_F(BuildFilesTest, IssuesShowTheirCountAndListOnRequest) {
   view().issuesToggle()->click();
   EXPECT_TRUE(view().issuesList()->isVisible());
   EXPECT_EQ(view().issuesList()->toPlainText().toStdString(), fixture.builds->scanIssues()[0]);
+}
+
+// A screen reader hears which findings can be ticked and which are, and ticks one with the
+// row's own action, as Space does; a blocked finding offers no tick.
+TEST_F(BuildFilesTest, AScreenReaderTicksAFindingWithTheRowsActionAndHearsItTicked) {
+  scanThreeProjects();
+  QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(view().list());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->childCount(), 3);
+  std::map<std::string, QAccessibleInterface*> byProject;
+  for (int number = 0; number < rows->childCount(); ++number) {
+    const QModelIndex index = view().list()->model()->index(number, 0);
+    byProject[projectOf(index.data(FindingsModel::IdRole).toByteArray())] = rows->child(number);
+  }
+  for (const auto& [project, tickable] : {std::pair("locked", false), std::pair("site", true), std::pair("rust", true)}) {
+    SCOPED_TRACE(project);
+    QAccessibleInterface* row = byProject.at(project);
+    EXPECT_EQ(row->state().checkable, tickable);
+    EXPECT_FALSE(row->state().checked);
+    EXPECT_EQ(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()), tickable);
+    EXPECT_TRUE(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::showMenuAction()));
+  }
+  byProject.at("site")->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  byProject.at("locked")->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  drainEvents();
+  EXPECT_EQ(projects(fixture.builds->selected()), std::set<std::string>{"site"});
+  EXPECT_TRUE(byProject.at("site")->state().checked);
+  EXPECT_FALSE(byProject.at("locked")->state().checked);
+  EXPECT_TRUE(view().reviewButton()->text().startsWith(QStringLiteral("Review 1 selected"))) << view().reviewButton()->text().toStdString();
+  // The order by last change re-sorts the rows: each keeps its interface and its tick.
+  view().orderBox()->setCurrentIndex(1);
+  drainEvents();
+  for (int number = 0; number < rows->childCount(); ++number) {
+    const QModelIndex index = view().list()->model()->index(number, 0);
+    EXPECT_EQ(rows->child(number), byProject.at(projectOf(index.data(FindingsModel::IdRole).toByteArray())));
+  }
+  EXPECT_TRUE(byProject.at("site")->state().checked);
 }
 
 TEST_F(BuildFilesTest, ACheckBoxTicksThePressedFindingEvenWhenRowsMoveBeforeTheRelease) {

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -105,6 +106,36 @@ TEST_F(ReviewSheetTest, OpensWithEveryItemIncludedAndMovesNothingUntilAcknowledg
   auto* delegate = static_cast<ReviewDelegate*>(shown.list()->itemDelegate());
   QTest::mouseClick(shown.list()->viewport(), Qt::LeftButton, {}, delegate->folderRect(row).center());
   EXPECT_EQ(fixture.workspace.revealed, std::vector<std::string>{fixture.tree.path("c")});
+}
+
+// A screen reader hears which items are included and includes or leaves one out with the
+// row's own action; section and blocked rows offer nothing to tick.
+TEST_F(ReviewSheetTest, AScreenReaderReadsAndTogglesEachItemsInclusion) {
+  ReviewSheet& shown = review(fiveRequests());
+  QAccessibleInterface* rows = QAccessible::queryAccessibleInterface(shown.list());
+  ASSERT_NE(rows, nullptr);
+  ASSERT_EQ(rows->childCount(), shown.model().rowCount());
+  QAccessibleInterface* b = nullptr;
+  int items = 0;
+  for (int number = 0; number < rows->childCount(); ++number) {
+    QAccessibleInterface* row = rows->child(number);
+    const bool item = row->text(QAccessible::Name).startsWith(QStringLiteral("Include "));
+    SCOPED_TRACE(row->text(QAccessible::Name).toStdString());
+    EXPECT_EQ(row->state().checkable, item);
+    EXPECT_EQ(row->state().checked, item) << "every item starts included";
+    EXPECT_EQ(row->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()), item);
+    items += item;
+    if (row->text(QAccessible::Name) == QStringLiteral("Include b")) b = row;
+  }
+  EXPECT_EQ(items, 3);
+  ASSERT_NE(b, nullptr);
+  b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_FALSE(b->state().checked);
+  EXPECT_EQ(shown.model().selected(), (std::set<std::string>{fixture.tree.path("a"), fixture.tree.path("c")}));
+  EXPECT_EQ(shown.moveButton()->text(), "Move 2 to Trash");
+  b->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+  EXPECT_TRUE(b->state().checked);
+  EXPECT_EQ(shown.moveButton()->text(), "Move 3 to Trash");
 }
 
 TEST_F(ReviewSheetTest, ReturnNeverMovesAndEveryWayOfClosingCancelsOnce) {
