@@ -27,8 +27,63 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
+def actions(node):
+    """The names of the accessible actions the object offers ("Toggle", "Press", …)."""
+    try:
+        offered = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [offered.getName(index) for index in range(offered.nActions)]
+
+
+def act(node, name):
+    """Does the object's accessible action `name`, as a screen reader does."""
+    offered = node.queryAction()
+    names = [offered.getName(index) for index in range(offered.nActions)]
+    if name not in names:
+        raise AssertionError(f"{describe(node)} offers no “{name}”, only {names}")
+    offered.doAction(names.index(name))
+
+
+class FocusEvents:
+    """What the program gives the keyboard to, as the bus announces it: the only way to meet a
+    popup menu, which the application's tree does not list."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._heard, "object:state-changed:focused")
+
+    def _heard(self, event):
+        if event.detail1:
+            self.heard.append(event.source)
+
+    def pump(self):
+        from gi.repository import GLib
+        context = GLib.MainContext.default()
+        while context.pending():
+            context.iteration(False)
+
+    def last(self, role=None):
+        """The last object that took the focus (of `role`), once the events so far are in."""
+        self.pump()
+        for node in reversed(self.heard):
+            try:
+                if role is None or node.getRole() == role:
+                    return node
+            except Exception:  # gone since
+                continue
+        return None
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._heard, "object:state-changed:focused")
+
+
 def focused(node):
     return node.getState().contains(pyatspi.STATE_FOCUSED)
+
+
+def is_row(node):
+    return node.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL)
 
 
 class Desktop:
@@ -41,6 +96,7 @@ class Desktop:
         from gi.repository import Atspi
         self.app.set_cache_mask(Atspi.Cache.NONE)
         self.app.clear_cache()
+        self.focus_events = FocusEvents()
 
     def _find_app(self):
         if self.process.poll() is not None:
@@ -164,12 +220,15 @@ class Desktop:
         self.click(node)
 
     # -- a person's keyboard ------------------------------------------------------------------
-    def focus_window(self):
-        """Gives the window the keyboard as a window manager would when it is clicked or
-        switched to. Without a window manager the X server sends keys to whatever is under the
-        pointer and Qt, which ignores such focus, never becomes the active application."""
-        ids = wait_for(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)],
-                                              env=self.session.env, capture_output=True, text=True).stdout.split(),
+    def focus_window(self, title=None):
+        """Gives the window (the one with `title`) the keyboard as a window manager would when
+        it is clicked or switched to. Without a window manager the X server sends keys to
+        whatever is under the pointer and Qt, which ignores such focus, never becomes the
+        active application."""
+        search = ["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)]
+        if title:
+            search += ["--name", "^" + title + "$"]
+        ids = wait_for(lambda: subprocess.run(search, env=self.session.env, capture_output=True, text=True).stdout.split(),
                        what="the program's window on the X display")
         for window in ids:
             subprocess.run(["xdotool", "windowfocus", "--sync", window], env=self.session.env, capture_output=True,
@@ -178,6 +237,23 @@ class Desktop:
         # that lands on one it shows is awaited by tab_to.
 
     def focused_object(self):
+        """What has the keyboard: the last object the bus announced taking the focus, while it
+        still has it (a screen reader follows the focus the same way); otherwise found by
+        walking the window, which costs a call on the bus for every object."""
+        node = self.focus_events.last()
+        try:
+            if node is not None and focused(node) and node.get_process_id() == self.process.pid:
+                if node.getRole() in (pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE):
+                    # A focused list: its current row is what a person hears.
+                    return next((node.getChildAtIndex(index) for index in range(node.childCount)
+                                 if focused(node.getChildAtIndex(index))), node)
+                if not is_row(node) or (node.parent is not None and focused(node.parent)):
+                    return node
+        except Exception:  # gone since it was announced
+            pass
+        return self.walk_to_focus()
+
+    def walk_to_focus(self):
         found = []
 
         def walk(node, depth):

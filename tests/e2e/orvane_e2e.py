@@ -123,6 +123,9 @@ def build_files(run, keyboard=False):
         run.check(row.description.startswith(f"{home}/{path} \u00b7 ") and " KB \u00b7 " in row.description,
                   f"the finding reads its path, size and verdict: {row.description}")
     run.check(len(window.rows(FINDINGS)) == 2, "two findings, nothing else")
+    for row in (web, tool):
+        run.check("Toggle" not in actions(row) and not checked(row),
+                  f"the row offers no tick on the bus and reads unticked: {row.name} {actions(row)}")
     if keyboard:
         window.tab_to(lambda focused: focused.getRole() in (pyatspi.ROLE_LIST_ITEM, pyatspi.ROLE_TABLE_CELL, pyatspi.ROLE_LIST),
                       "the findings")
@@ -145,7 +148,6 @@ def build_files(run, keyboard=False):
         window.click(search)
     session.type("tool")
     wait_for(lambda: len(window.rows(FINDINGS)) == 1, what="the search to keep one finding")
-    # Qt does not put a painted row's check box on the bus: the count on the button tells.
     run.check(not enabled(window.button("Review 0 selected\u2026")),
               "findings changed minutes ago cannot be ticked: “Review 0 selected…” stays disabled")
     files, info = run.trash()
@@ -159,9 +161,48 @@ def enabled(node):
     return node.getState().contains(pyatspi.STATE_ENABLED)
 
 
+def actions(node):
+    from desktop import actions as offered
+    return offered(node)
+
+
+def act(node, name):
+    from desktop import act as do
+    do(node, name)
+
+
 def old_projects(home):
     """Two projects whose build output is large enough to be suggested (a megabyte or more)."""
     projects(home, web_bytes=1_200_000, tool_bytes=1_500_000)
+
+
+def check_both_moved(run, window):
+    """After “Move 2 to Trash”: the banner, both build folders in the Trash (its files/ and
+    info/, and gio's list) and gone from the projects, an intent and a move for each in the
+    action log. Returns the log's records."""
+    home = run.home
+    web_path, tool_path = f"{home}/Projects/web/node_modules", f"{home}/Projects/tool/target"
+    window.find(pyatspi.ROLE_LABEL, MOVED_BANNER, timeout=60)
+    summary = window.find(pyatspi.ROLE_LABEL, "Moved 2 items", prefix=True)
+    run.check(True, f"the banner: “{summary.name}” “{MOVED_BANNER}”")
+    files, info = run.trash()
+    run.check((files, info) == (["node_modules", "target"], ["node_modules.trashinfo", "target.trashinfo"]),
+              f"the Trash's files/ and info/ hold both: {files}, {info}")
+    listed = gio_trash_list(run)
+    run.check(sorted(line.split("\t")[1] for line in listed) == [tool_path, web_path],
+              f"gio trash --list lists both with their places: {listed}")
+    run.check(not os.path.exists(web_path) and not os.path.exists(tool_path), "both build folders are gone from the projects")
+    records = [json.loads(line) for line in run.log_records()]
+    moves = sorted((record["action"], record["path"]) for record in records if record["action"] != "CLEANUP")
+    run.check(moves == sorted([("MOVE_INTENT", web_path), ("TRASHED", web_path), ("MOVE_INTENT", tool_path),
+                               ("TRASHED", tool_path)]),
+              f"four action-log records: an intent and a move for each ({len(records)} records with the cleanup's own)")
+    return records
+
+
+def gio_trash_list(run):
+    return subprocess.run(["gio", "trash", "--list"], env=run.session.env, capture_output=True, text=True,
+                          timeout=30).stdout.splitlines()
 
 
 def scenario_build_files_move(run):
@@ -179,37 +220,35 @@ def scenario_build_files_move(run):
         wait_for(lambda: "Measuring" not in row.description, timeout=60, what=f"the size of {name}")
         run.check(" \u00b7 Recognized \u00b7 " in row.description, f"the finding is recognized: {row.description}")
     wait_for(lambda: enabled(window.button("Scan again", timeout=60)), timeout=60, what="the scan to finish")
-    for count, name in enumerate(names, 1):
-        # where the window paints the row's check box
-        window.click(window.steady(lambda: window.row(FINDINGS, name, timeout=5), name), dx=16, dy=22)
-        window.button(f"Review {count} selected\u2026", timeout=20)
-    run.check(True, "ticking two findings: “Review 2 selected…”")
+    # The first with the pointer where the window paints the row's check box, the second with
+    # the row's own accessible action, as a screen reader ticks it; both read back from the rows.
+    pointer, spoken = names
+    window.click(window.steady(lambda: window.row(FINDINGS, pointer, timeout=5), pointer), dx=16, dy=22)
+    wait_for(lambda: checked(window.row(FINDINGS, pointer, timeout=5)), what=f"{pointer} to read ticked")
+    act(window.row(FINDINGS, spoken), "Toggle")
+    wait_for(lambda: checked(window.row(FINDINGS, spoken, timeout=5)), what=f"{spoken} to read ticked")
+    window.button("Review 2 selected\u2026", timeout=20)
+    run.check(True, "a click on one check box and the other row's “Toggle” action: both rows read ticked on the bus, "
+                    "“Review 2 selected…”")
     window.press(window.button("Review 2 selected\u2026"))
     sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
-    items = wait_for(lambda: [row.name for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
-                              if row.name.startswith("Include ")], what="the review's items")
+    included = wait_for(lambda: [row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
+                                 if row.name.startswith("Include ")], what="the review's items")
+    items = [row.name for row in included]
     run.check(sorted(items) == ["Include node_modules", "Include target"], f"the review lists both: {items}")
+    run.check(all(checked(row) and "Toggle" in actions(row) for row in included), "both read included and can be left out")
+    # Left out and included again through the row's action: the button's count follows.
+    target = next(row for row in included if row.name == "Include target")
+    act(target, "Toggle")
+    window.button("Move 1 to Trash", within=sheet)
+    run.check(not checked(target), "“Toggle” leaves “target” out: “Move 1 to Trash”")
+    act(target, "Toggle")
     move = window.button("Move 2 to Trash", within=sheet)
+    run.check(checked(target), "and “Toggle” includes it again: “Move 2 to Trash”")
     run.check(not enabled(move), "“Move 2 to Trash” waits for the acknowledgement")
     window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
     window.press(move)
-    window.find(pyatspi.ROLE_LABEL, MOVED_BANNER, timeout=60)
-    summary = window.find(pyatspi.ROLE_LABEL, "Moved 2 items", prefix=True)
-    run.check(True, f"the banner: “{summary.name}” “{MOVED_BANNER}”")
-
-    files, info = run.trash()
-    run.check((files, info) == (["node_modules", "target"], ["node_modules.trashinfo", "target.trashinfo"]),
-              f"the Trash's files/ and info/ hold both: {files}, {info}")
-    listed = subprocess.run(["gio", "trash", "--list"], env=run.session.env, capture_output=True, text=True,
-                            timeout=30).stdout.splitlines()
-    run.check(sorted(line.split("\t")[1] for line in listed) == [tool_path, web_path],
-              f"gio trash --list lists both with their places: {listed}")
-    run.check(not os.path.exists(web_path) and not os.path.exists(tool_path), "both build folders are gone from the projects")
-    records = [json.loads(line) for line in run.log_records()]
-    moves = sorted((record["action"], record["path"]) for record in records if record["action"] != "CLEANUP")
-    run.check(moves == sorted([("MOVE_INTENT", web_path), ("TRASHED", web_path), ("MOVE_INTENT", tool_path),
-                               ("TRASHED", tool_path)]),
-              f"four action-log records: an intent and a move for each ({len(records)} records with the cleanup's own)")
+    records = check_both_moved(run, window)
 
     # Put back, one at a time, from Recently Moved in the Orvane menu.
     window.click(window.find(pyatspi.ROLE_MENU_ITEM, "Orvane"))
@@ -424,6 +463,176 @@ def scenario_explore_double_click(run):
     run.check(not window.all(pyatspi.ROLE_PUSH_BUTTON, "b"), "no crumb for “b”")
 
 
+FINDING_NAMES = ("JavaScript libraries Projects/web/node_modules", "Rust build output Projects/tool/target")
+
+
+def scenario_build_files_keyboard_move(run):
+    """The Build Files move with the keyboard alone, no pointer event at all: Tab to the
+    findings, Space ticks each (read back from the row on the bus), Tab to “Review 2
+    selected…” and Space; in the sheet, Tab to the acknowledgement and Space, Tab to “Move 2
+    to Trash” and Space. The program runs an hour ahead, so the findings can be ticked."""
+    home = run.home
+    old_projects(home)
+    window = run.start(grants=[f"{home}/Projects"], ahead="+1h")
+    session = run.session
+    window.focus_window()
+    for name in FINDING_NAMES:
+        row = window.row(FINDINGS, name, timeout=60)
+        wait_for(lambda: "Measuring" not in row.description and "Toggle" in actions(row), timeout=60,
+                 what=f"{name} measured and offering a tick")
+    wait_for(lambda: enabled(window.button("Scan again", timeout=60)), timeout=60, what="the scan to finish")
+
+    from desktop import is_row
+    window.tab_to(lambda focused: is_row(focused) or focused.getRole() == pyatspi.ROLE_LIST, "the findings")
+    session.key("Home")
+    ticked = []
+    for step in range(2):
+        if step:
+            before = window.focus_key()
+            session.key("Down")
+            wait_for(lambda: window.focus_key() not in (None, before), what=f"Down to move on from {before}")
+        row = wait_for(lambda: (lambda node: node if node is not None and is_row(node) else None)(window.focused_object()),
+                       what="a current finding")
+        name = row.name
+        session.key("space")
+        wait_for(lambda: checked(window.row(FINDINGS, name, timeout=5)), what=f"Space to tick {name}")
+        ticked.append(name)
+    run.check(sorted(ticked) == sorted(FINDING_NAMES), f"Home, Space, Down, Space: both findings read ticked on the bus: {ticked}")
+
+    review = window.button("Review 2 selected\u2026", timeout=20)
+    wait_for(lambda: enabled(review), what="“Review 2 selected…” to be enabled")
+    window.tab_to(lambda focused: focused.name == "Review 2 selected\u2026", "“Review 2 selected…”")
+    session.key("space")
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
+    window.focus_window(title="Review before moving")
+    box = window.tab_to(lambda focused: focused.name == ACKNOWLEDGEMENT, "the acknowledgement")
+    session.key("space")
+    wait_for(lambda: checked(box), what="Space to tick the acknowledgement")
+    move = window.button("Move 2 to Trash", within=sheet)
+    wait_for(lambda: enabled(move), what="“Move 2 to Trash” to be enabled")
+    window.tab_to(lambda focused: focused.name == "Move 2 to Trash", "“Move 2 to Trash”")
+    session.key("space")
+    run.check(True, "Tab to the acknowledgement, Space; Tab to “Move 2 to Trash”, Space")
+    check_both_moved(run, window)
+
+
+def scenario_explore_review_cancel(run):
+    """Chooses a folder in Explore, asks for a review of one entry from its context menu (a
+    right click, the menu read on the bus, Down to its item, Return) and cancels the review:
+    nothing moved and nothing logged as moved. The program runs an hour ahead, so the entry
+    passes the review and could have moved."""
+    home = run.home
+    write(f"{home}/Tree/old/kept.bin", b"x" * 5_000)
+    write(f"{home}/Tree/old/deeper/more.bin", b"x" * 3_000)
+    write(f"{home}/Tree/other.txt", b"x")
+    old = f"{home}/Tree/old"
+    window = run.start(grants=[f"{home}/Tree"], ahead="+1h")
+    focus = window.focus_events
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, "Explore folders"))
+    window.press(window.button("Choose\u2026"))
+    choose_in_picker(run, f"{home}/Tree")
+    wait_for(lambda: [label for label in window.all(pyatspi.ROLE_LABEL) if label.name.endswith(" here")],
+             timeout=60, what="the folder measured")
+    row = window.steady(lambda: window.row(EXPLORED, "old", timeout=5), "“old”")
+    run.check("ShowMenu" in actions(row), f"the row offers its menu to a screen reader too: {actions(row)}")
+    window.click(row, button=3)
+    # The menu is not in the window's tree: its items are met as the keys give them the focus.
+    for wanted in ("Show in File Manager", "Review move to Trash\u2026"):
+        run.session.key("Down")
+        item = wait_for(lambda: (lambda node: node if node is not None and node.name == wanted else None)(
+            focus.last(pyatspi.ROLE_MENU_ITEM)), what=f"the menu item “{wanted}” to take the focus")
+    menu = item.parent
+    shown = [menu.getChildAtIndex(index).name for index in range(menu.childCount)]
+    run.check(shown == ["Show in File Manager", "Review move to Trash\u2026"], f"the context menu on the bus: {shown}")
+    run.check(enabled(item), "“Review move to Trash…” is enabled")
+    run.session.key("Return")
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
+    items = wait_for(lambda: [row.description.split(" \u00b7 ")[0] for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
+                              if row.name.startswith("Include ")], what="the review's items")
+    run.check(items == [old], f"the review lists the entry: {items}")
+    move = window.button("Move 1 to Trash", within=sheet)
+    window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
+    wait_for(lambda: enabled(move), what="“Move 1 to Trash” to be enabled")
+    run.check(True, "the entry passed the review: “Move 1 to Trash” is enabled once acknowledged")
+    window.press(window.button("Cancel", within=sheet))
+    window.gone(pyatspi.ROLE_DIALOG, "Review before moving")
+    run.check(True, "Cancel closed the review")
+    run.check(run.trash() == ([], []), "the Trash's files/ and info/ are empty")
+    run.check(gio_trash_list(run) == [], "gio trash --list lists nothing")
+    run.check(os.path.isfile(f"{old}/kept.bin") and os.path.isfile(f"{old}/deeper/more.bin"), "the entry is in place with its files")
+    records = [json.loads(line) for line in run.log_records()]
+    run.check(not [record for record in records if record["action"] in ("MOVE_INTENT", "TRASHED")],
+              f"the action log holds no intent and no move ({len(records)} records)")
+    window.row(EXPLORED, "old")
+    run.check(True, "the window still lists the entry")
+
+
+def scenario_tray(run):
+    """The tray as a desktop panel meets it: a stand-in host on the session bus, the program
+    started at login (no window while the tray is there), its menu read over D-Bus, then
+    “Open Orvane…” shows the window and “Quit Orvane” ends the program."""
+    import dbus
+    from desktop import Desktop
+    session = run.session
+    host = subprocess.Popen([sys.executable, os.path.join(os.path.dirname(os.path.abspath(__file__)), "tray_host.py")],
+                            env=session.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    session.processes.append(host)
+    if read_line(host, 30) != "ready":
+        raise AssertionError("the stand-in tray host did not start: " + host.stderr.read())
+    process = session.start_program("--login-item")
+    line = read_line(host, 60)
+    run.check(line.startswith("item "), f"the program's tray item registered with the host: {line}")
+    sender = line.split()[2]
+    bus = dbus.bus.BusConnection(session.env["DBUS_SESSION_BUS_ADDRESS"])
+    menu = dbus.Interface(bus.get_object(sender, "/MenuBar", introspect=False), "com.canonical.dbusmenu")
+
+    def layout():
+        _, (_, _, children) = menu.GetLayout(0, -1, dbus.Array([], signature="s"))
+        return [(int(child[0]), {str(key): value for key, value in child[1].items()}) for child in children]
+
+    def label(properties):
+        return "---" if properties.get("type") == "separator" else str(properties.get("label", ""))
+
+    items = layout()
+    labels = [label(properties) for _, properties in items]
+    run.check(labels[0].startswith("This Computer: ") and labels[-4:] == [
+        "Open Orvane\u2026", "---", "Open at login (stays in the system tray)", "Quit Orvane"],
+        f"its menu over com.canonical.dbusmenu: {labels}")
+    ids = {label(properties): number for number, properties in items}
+    time.sleep(1)  # a window shown at login would be up by now
+    run.check(not visible_windows(session, process), "started at login with the tray there: no window")
+
+    menu.Event(dbus.Int32(ids["Open Orvane\u2026"]), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
+    run.window = Desktop(session, process)
+    run.window.find(pyatspi.ROLE_FRAME, "Orvane", timeout=60)
+    wait_for(lambda: visible_windows(session, process), what="the window on the X display")
+    run.check(True, "“Open Orvane…” showed the window (on the X display and on the accessibility bus)")
+
+    try:
+        menu.Event(dbus.Int32(ids["Quit Orvane"]), "clicked", dbus.Int32(0, variant_level=1), dbus.UInt32(0))
+    except dbus.exceptions.DBusException:
+        pass  # the program may be gone before it answers
+    try:
+        code = process.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        raise AssertionError("“Quit Orvane” did not end the program") from None
+    run.check(code == 0, f"“Quit Orvane” ended the program (exit status {code})")
+    run.check(not bus.name_has_owner(sender), "its name left the session bus")
+
+
+def read_line(process, timeout):
+    """The next line `process` writes, or "" after `timeout` seconds."""
+    import select
+    ready, _, _ = select.select([process.stdout], [], [], timeout)
+    return process.stdout.readline().strip() if ready else ""
+
+
+def visible_windows(session, process):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(process.pid)], env=session.env,
+                          capture_output=True, text=True, timeout=20).stdout.split()
+
+
+
 SCENARIOS = {
     "first-run-card": scenario_first_run_card,
     "build-files": scenario_build_files,
@@ -433,6 +642,9 @@ SCENARIOS = {
     "lost-click": scenario_lost_click,
     "preferences": scenario_preferences,
     "explore-double-click": scenario_explore_double_click,
+    "explore-review-cancel": scenario_explore_review_cancel,
+    "build-files-keyboard-move": scenario_build_files_keyboard_move,
+    "tray": scenario_tray,
 }
 
 
