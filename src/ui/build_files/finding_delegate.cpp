@@ -15,6 +15,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/path_text.h"
+#include "ui/widgets/row_check_box.h"
 #include "ui/widgets/row_paint.h"
 #include "ui/widgets/size_text.h"
 #include "ui/widgets/verdict_badge.h"
@@ -139,12 +140,8 @@ void FindingDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
   const Fonts fonts = fontsFor(view_->font());
   if (option.state & QStyle::State_HasFocus) paintRowFocus(*painter, row, palette);
 
-  QStyleOptionButton box;
-  box.rect = checkRect(row);
-  box.state = (finding->selectable ? QStyle::State_Enabled : QStyle::State_None) |
-              (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-  box.palette = palette;
-  view_->style()->drawControl(QStyle::CE_CheckBox, &box, painter, view_);
+  paintRowCheckBox(*painter, checkRect(row), index.data(Qt::CheckStateRole).toInt() == Qt::Checked, finding->selectable,
+                   palette);
 
   const QRect button = revealRect(row);
   symbols::icon(symbols::Symbol::find).paint(painter, button.adjusted(4, 4, -4, -4));

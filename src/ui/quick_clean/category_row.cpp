@@ -12,6 +12,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/row_check_box.h"
 #include "ui/widgets/size_text.h"
 
 namespace orvane {
@@ -29,7 +30,7 @@ CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent
   row->setContentsMargins(8, 7, 8, 7);
   row->setSpacing(14);
 
-  check_ = new QCheckBox(this);
+  check_ = new RowCheckBox(this);
   check_->setAccessibleName(shownText(texts::selectTitle(target.title)));
   row->addWidget(check_, 0, Qt::AlignTop);
   connect(check_, &QCheckBox::clicked, this, [this](bool on) { emit toggled(id_, on); });

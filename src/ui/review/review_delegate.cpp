@@ -14,6 +14,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/review/review_model.h"
+#include "ui/widgets/row_check_box.h"
 #include "ui/widgets/row_paint.h"
 
 namespace orvane {
@@ -107,12 +108,7 @@ void ReviewDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
   const auto kind = kindOf(index);
   if (option.state & QStyle::State_HasFocus && kind == ReviewModel::Kind::item) paintRowFocus(*painter, row, palette);
   if (kind == ReviewModel::Kind::item) {
-    QStyleOptionButton box;
-    box.rect = checkRect(row);
-    box.state = QStyle::State_Enabled |
-                (index.data(Qt::CheckStateRole).toInt() == Qt::Checked ? QStyle::State_On : QStyle::State_Off);
-    box.palette = palette;
-    view_.style()->drawControl(QStyle::CE_CheckBox, &box, painter, &view_);
+    paintRowCheckBox(*painter, checkRect(row), index.data(Qt::CheckStateRole).toInt() == Qt::Checked, true, palette);
     const QRect folder = folderRect(row);
     symbols::icon(symbols::Symbol::folder).paint(painter, folder.adjusted(3, 3, -3, -3));
   }
