@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
@@ -146,6 +147,13 @@ void ReviewSheet::reject() {
   }
   QDialog::reject();
 }
+
+void ReviewSheet::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Cancel)) escaped_ = true;
+  QDialog::keyPressEvent(event);
+}
+
+bool ReviewSheet::leftByKeyboard() const { return escaped_ || testAttribute(Qt::WA_KeyboardFocusChange); }
 
 bool ReviewSheet::eventFilter(QObject* watched, QEvent* event) {
   if (watched == acknowledgementText_ && event->type() == QEvent::MouseButtonRelease) acknowledgement_->toggle();

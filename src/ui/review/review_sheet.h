@@ -42,9 +42,13 @@ class ReviewSheet final : public QDialog {
   QLabel* selectionLabel() const { return selection_; }
 
   void reject() override;
+  // Left with Escape, or with the keyboard used inside it: the window shows where the focus
+  // returns.
+  bool leftByKeyboard() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void updateBottom();
@@ -53,6 +57,7 @@ class ReviewSheet final : public QDialog {
   CleanupCoordinator& coordinator_;
   Uuid planID_;
   bool finished_ = false;
+  bool escaped_ = false;
   ReviewModel* model_;
   QListView* list_;
   QLabel* counts_;

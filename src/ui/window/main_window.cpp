@@ -87,7 +87,7 @@ MainWindow::MainWindow(WindowModels models, QWidget* parent)
 
   connect(sidebar_, &Sidebar::tabChosen, this, &MainWindow::setTab);
   connect(sidebar_, &Sidebar::accessRequested, this, &MainWindow::showAccessSheet);
-  connect(&models_.cleanup, &CleanupCoordinator::busyChanged, this, [this](bool busy) { row_->setEnabled(!busy); });
+  connect(&models_.cleanup, &CleanupCoordinator::busyChanged, this, &MainWindow::followBusy);
   connect(&models_.cleanup, &CleanupCoordinator::planChanged, this, &MainWindow::followPlan);
   connect(&models_.access, &Access::rootsChanged, this, &MainWindow::scheduleCardUpdate);
   connect(&models_.state, &AppState::drivesChanged, this, &MainWindow::scheduleCardUpdate);
@@ -199,11 +199,36 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) models_.state.refresh();
 }
 
+void MainWindow::followBusy(bool busy) {
+  if (busy) {
+    // Disabling the row takes the focus from the control that started the review.
+    QWidget* focus = focusWidget();
+    reviewOpener_ = focus && row_->isAncestorOf(focus) ? focus : nullptr;
+    sheetLeftByKeyboard_ = false;
+  }
+  row_->setEnabled(!busy);
+  if (!busy) returnFocus();
+}
+
+void MainWindow::returnFocus() {
+  QWidget* opener = reviewOpener_;
+  reviewOpener_ = nullptr;
+  // A control that went away or can no longer be used (nothing left to review) is not focused.
+  if (!opener || !opener->isVisibleTo(this) || !opener->isEnabled()) return;
+  opener->setFocus(Qt::OtherFocusReason);
+  if (sheetLeftByKeyboard_) {
+    // Someone on the keyboard must see where they are: the focus ring, as after Tab.
+    setAttribute(Qt::WA_KeyboardFocusChange);
+    opener->update();
+  }
+}
+
 void MainWindow::followPlan() {
   const auto& plan = models_.cleanup.plan();
   if (sheet_ && (!plan || plan->id != sheet_->planID())) {
     ReviewSheet* old = sheet_;
     sheet_ = nullptr;
+    sheetLeftByKeyboard_ = old->leftByKeyboard();
     old->planGone();
     old->deleteLater();
   }

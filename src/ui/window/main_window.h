@@ -75,6 +75,8 @@ class MainWindow final : public QMainWindow {
   QWidget* buildDetail();
   void placeToolButtons();
   void followPlan();
+  void followBusy(bool busy);
+  void returnFocus();
   void scheduleCardUpdate();
   void updateCard();
 
@@ -96,6 +98,10 @@ class MainWindow final : public QMainWindow {
   QAction* accessAction_ = nullptr;
   QAction* movedAction_ = nullptr;
   QPointer<ReviewSheet> sheet_;
+  // The control that had the focus when a review took the row (the review button): it gets
+  // the focus back when the review ends, with its ring when the sheet was left by keyboard.
+  QPointer<QWidget> reviewOpener_;
+  bool sheetLeftByKeyboard_ = false;
   QPointer<AccessSheet> accessSheet_;
   QPointer<QMessageBox> trashAlert_;
   QPointer<MovedSheet> movedSheet_;
