@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QDragEnterEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -306,6 +307,19 @@ void projectsOfEveryVerdict(World& world) {
   world.settings.lists[BuildState::kLocationsKey] = {world.tree.path("Projects"), world.tree.path("Unplugged")};
 }
 
+// Three more projects than projectsOfEveryVerdict, smaller but above the 1 MB a finding needs,
+// one of them JavaScript: more findings than the list has room for, in the mix of one- and
+// two-line explanations a scan gives.
+void moreProjects(World& world) {
+  test::javaScriptProject(world.tree, "Projects/shop", 1'100'000);
+  world.tree.file("Projects/render/CMakeLists.txt", "");
+  world.tree.file("Projects/render/build/render.o", std::string(1'080'000, 'x'));
+  world.tree.file("Projects/parser/Cargo.toml", "");
+  world.tree.file("Projects/parser/target/debug/parser", std::string(1'050'000, 'x'));
+  for (const char* file : {"Projects/shop/package.json", "Projects/render/CMakeLists.txt", "Projects/parser/Cargo.toml"})
+    dateBack(world, file, 60);
+}
+
 // Measurements kept five days before the picture, for the changes since then.
 void measuredBefore(const std::vector<std::pair<std::string, std::int64_t>>& measured) {
   GrowthHistory history;
@@ -327,7 +341,7 @@ void exploreMeasured(World& world) {
   world.tree.file("Mixed/notes.txt", std::string(12'000, 'x'));
   world.tree.file("Mixed/report.pdf", std::string(240'000, 'x'));
   world.tree.file("Mixed/photo.png", std::string(60'000, 'x'));
-  world.tree.file("Mixed/archive.tar.gz", std::string(500'000, 'x'));
+  world.tree.file("Mixed/archive.tar.gz", std::string(1'050'000, 'x'));
   world.tree.file("Mixed/bad\xff name.log", std::string(8'000, 'x'));
 }
 
@@ -393,6 +407,38 @@ const State kStates[] = {
        scanned(w);
        w.builds->setSelected({w.builds->findings()[1].id, w.builds->findings()[2].id});
        w.window->buildFiles()->issuesToggle()->click();
+     }},
+    {"build-files-rows-at-default-size",
+     [](World& w) {
+       // The card, the incomplete-search warning and its list open: the list's worst case.
+       projectsOfEveryVerdict(w);
+       moreProjects(w);
+       w.start();
+       scanned(w);
+       w.window->buildFiles()->issuesToggle()->click();
+     }},
+    {"build-files-wide-chips",
+     [](World& w) {
+       w.settings.lists[BuildState::kLocationsKey] = {w.tree.folder("Client work for the spring catalogue"),
+                                                      w.tree.folder("Experiments and old prototypes")};
+       w.start();
+     }},
+    {"build-files-focus-after-review",
+     [](World& w) {
+       projectsOfEveryVerdict(w);
+       w.start();
+       scanned(w);
+       w.builds->setSelected({w.builds->findings()[1].id});
+       w.window->activateWindow();
+       QPushButton* review = w.window->buildFiles()->reviewButton();
+       review->setFocus(Qt::TabFocusReason);
+       review->click();
+       waitUntil([&] { return w.window->reviewSheet() != nullptr; });
+       w.settle();
+       QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+       QApplication::sendEvent(w.window->reviewSheet(), &escape);
+       waitUntil([&] { return !w.coordinator.busy(); });
+       w.window->activateWindow();
      }},
     {"build-files-keyboard-focus",
      [](World& w) {

@@ -23,7 +23,7 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
 
   auto* row = new QHBoxLayout(this);
   // One band, buttons beside the text: the card leaves the height to the list below it.
-  row->setContentsMargins(14, 6, 14, 6);
+  row->setContentsMargins(14, 4, 14, 4);
   row->setSpacing(14);
   auto* icon = new QLabel(this);
   const int side = static_cast<int>(fontMetrics().height() * 1.8);
@@ -31,7 +31,7 @@ AccessCard::AccessCard(Access& access, std::function<void()> onNotNow, QWidget* 
   icon->setAlignment(Qt::AlignTop);
   row->addWidget(icon);
   auto* column = new QVBoxLayout;
-  column->setSpacing(3);
+  column->setSpacing(1);
   title_ = makeLabel(QString(), style::Font::headline, this);
   text_ = makeLabel(QString(), style::Font::callout, this, Tone::secondary);
   text_->setWordWrap(true);

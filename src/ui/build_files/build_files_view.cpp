@@ -81,7 +81,7 @@ BuildFilesView::BuildFilesView(WindowModels models, IgnoreList& ignores, std::fu
   list_->setAccessibleName(shownText(texts::tabs[1].subtitle));
   list_->setModel(filter_);
   list_->setFrameShape(QFrame::NoFrame);
-  list_->setSpacing(1);
+  list_->setSpacing(0);  // rows keep their own padding; a gap between them is height lost
   // Rows are as tall as their wrapped explanation at the list's width.
   list_->setUniformItemSizes(false);
   list_->setResizeMode(QListView::Adjust);
@@ -151,7 +151,7 @@ QWidget* BuildFilesView::buildLocations() {
   auto* box = new QWidget(this);
   // One row: the label, the chips, the buttons; the list below keeps the height.
   auto* top = new QHBoxLayout(box);
-  top->setContentsMargins(14, 6, 14, 4);
+  top->setContentsMargins(14, 4, 14, 2);
   top->setSpacing(8);
   QLabel* lookIn = makeLabel(texts::lookIn, style::Font::callout, box);
   lookIn->setFont(style::font(style::Font::callout, font(), QFont::DemiBold));
@@ -169,6 +169,7 @@ QWidget* BuildFilesView::buildLocations() {
   connect(reset_, &QPushButton::clicked, this, [this] { models_.builds.useDefaultLocations(); });
 
   auto* scroll = new QScrollArea(box);
+  chipStrip_ = scroll;
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -184,6 +185,8 @@ QWidget* BuildFilesView::buildLocations() {
   // As tall as a chip; the strip only ever scrolls sideways.
   LocationChip sample("/", nullptr);
   scroll->setFixedHeight(sample.sizeHint().height() + 2);
+  // The hint shows only where it can be read whole, which changes with the strip's width.
+  scroll->viewport()->installEventFilter(this);
   top->addWidget(scroll, 1);
   top->addLayout(buttons);
   return box;
@@ -192,12 +195,20 @@ QWidget* BuildFilesView::buildLocations() {
 QWidget* BuildFilesView::buildIssues() {
   issuesBox_ = new QWidget(this);
   auto* column = new QVBoxLayout(issuesBox_);
-  column->setContentsMargins(12, 2, 12, 4);
+  column->setContentsMargins(12, 1, 6, 4);  // the toggle has no frame: less room on its side
   column->setSpacing(4);
   auto* row = new QHBoxLayout;
   issues_ = addWarningLine(*row, issuesBox_);
+  row->setSpacing(4);
   issuesDisclosure_ = makeDisclosure(shownText(texts::showIncompleteLocations), issuesBox_);
-  row->addWidget(issuesDisclosure_.toggle, 0, Qt::AlignTop);  // beside the warning: one line less
+  // The warning and its toggle fit on one line at the window's smallest width, in the caption
+  // size; narrower, the warning wraps and stays whole.
+  issues_->setFont(style::font(style::Font::caption, font()));
+  QToolButton* toggle = issuesDisclosure_.toggle;
+  toggle->setFont(style::font(style::Font::caption, font()));
+  const int arrow = QFontMetrics(toggle->font()).height() * 3 / 4;
+  toggle->setIconSize({arrow, arrow});
+  row->addWidget(toggle, 0, Qt::AlignTop);
   column->addLayout(row);
   column->addWidget(issuesDisclosure_.lines);
   return issuesBox_;
@@ -306,7 +317,8 @@ QWidget* BuildFilesView::buildEmptyState() {
 QWidget* BuildFilesView::buildBottomBar() {
   auto* bar = new QWidget(this);
   auto* row = new QHBoxLayout(bar);
-  row->setContentsMargins(14, 14, 14, 14);
+  // Less above and below than beside: the height goes to the list.
+  row->setContentsMargins(14, 8, 14, 8);
   progress_ = new QWidget(bar);
   auto* progressRow = new QHBoxLayout(progress_);
   progressRow->setContentsMargins(0, 0, 0, 0);
@@ -391,6 +403,22 @@ void BuildFilesView::setDropHover(bool hover) {
   style::setTextColour(*dropHint_, hover ? style::accent(palette()) : style::secondary(palette()));
 }
 
+bool dropHintFits(int chipsWidth, int hintWidth, int spacing, int stripWidth) {
+  return (chipsWidth > 0 ? chipsWidth + spacing : 0) + hintWidth <= stripWidth;
+}
+
+void BuildFilesView::fitDropHint() {
+  int chipsWidth = 0;
+  for (LocationChip* chip : chips_) chipsWidth += (chipsWidth > 0 ? chipRow_->spacing() : 0) + chip->sizeHint().width();
+  dropHint_->setVisible(
+      dropHintFits(chipsWidth, dropHint_->sizeHint().width(), chipRow_->spacing(), chipStrip_->viewport()->width()));
+}
+
+bool BuildFilesView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == chipStrip_->viewport() && event->type() == QEvent::Resize) fitDropHint();
+  return QWidget::eventFilter(watched, event);
+}
+
 void BuildFilesView::dragEnterEvent(QDragEnterEvent* event) {
   if (!carriesFileUris(event->mimeData())) return;
   event->acceptProposedAction();
@@ -429,16 +457,19 @@ void BuildFilesView::updateChips() {
     chip->show();  // a layout would only show it on a later turn of the event loop
     chips_.push_back(chip);
   }
+  fitDropHint();
 }
 
 void BuildFilesView::updateChipGrowth() {
   for (LocationChip* chip : chips_)
     chip->setGrowth(
         changeText(models_.builds.previousMeasurement(chip->location()), models_.builds.locationTotal(chip->location())));
+  fitDropHint();
 }
 
 void BuildFilesView::updateChipFacts() {
   for (LocationChip* chip : chips_) chip->setFacts(probe_->facts(chip->location()));
+  fitDropHint();  // a chip is as wide as its facts
 }
 
 void BuildFilesView::updateIssues() {

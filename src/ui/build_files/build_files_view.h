@@ -22,6 +22,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
@@ -41,6 +42,10 @@ class RunningBanner;
 // The review button stays off while a scan or cleanup runs, with nothing selected, or while
 // the selection's known size is below one byte.
 bool reviewButtonEnabled(bool scanning, bool working, std::size_t selected, std::int64_t selectedBytes);
+
+// The drop hint is shown only when it fits whole after the chips in the strip: the strip
+// scrolls sideways, and a hint pushed past its edge would be cut mid-sentence.
+bool dropHintFits(int chipsWidth, int hintWidth, int spacing, int stripWidth);
 
 class BuildFilesView final : public QWidget {
   Q_OBJECT
@@ -86,6 +91,7 @@ class BuildFilesView final : public QWidget {
   std::vector<QByteArray> visibleIds() const;
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
@@ -100,6 +106,7 @@ class BuildFilesView final : public QWidget {
   void rowClicked(const QByteArray& id, int part);
   void toggle(const QByteArray& id);
   void setDropHover(bool hover);
+  void fitDropHint();
   void updateChips();
   void updateChipFacts();
   void updateChipGrowth();
@@ -121,6 +128,7 @@ class BuildFilesView final : public QWidget {
   ResultBanner* result_ = nullptr;
   QPushButton* addFolder_ = nullptr;
   QPushButton* reset_ = nullptr;
+  QScrollArea* chipStrip_ = nullptr;
   QHBoxLayout* chipRow_ = nullptr;
   std::vector<LocationChip*> chips_;
   QLabel* dropHint_ = nullptr;

@@ -23,7 +23,7 @@
 namespace orvane {
 namespace {
 
-constexpr int kPadX = 10, kPadY = 6, kGap = 10, kLineGap = 2, kSizeWidth = 80, kButton = 24, kKindIcon = 22;
+constexpr int kPadX = 10, kPadY = 4, kGap = 10, kLineGap = 2, kSizeWidth = 80, kButton = 24, kKindIcon = 22;
 
 struct Fonts {
   QFont kind, place, path, what, size;

@@ -86,7 +86,7 @@ std::optional<LocationFacts> LocationProbe::facts(const std::string& location) c
 
 LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFrame(parent), location_(location) {
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(10, 6, 10, 6);
+  row->setContentsMargins(10, 3, 10, 3);  // the chip row's height is taken from the list
   row->setSpacing(6);
   auto* icon = new QLabel(this);
   const int side = fontMetrics().height();

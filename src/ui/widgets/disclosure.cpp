@@ -69,6 +69,7 @@ Disclosure makeDisclosure(const QString& title, QWidget* parent) {
   lines->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   lines->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   lines->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  lines->document()->setDocumentMargin(2);  // a few lines under a warning, not a page
   style::setFont(*lines, style::Font::caption);
   lines->hide();
   lines->installEventFilter(new FitOnResize(lines));

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "buildfiles/build_state.h"
@@ -35,33 +35,43 @@ DiskBar::DiskBar(AppState& state, BuildState& builds, std::function<void()> onTr
   setFrameShape(QFrame::StyledPanel);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(12, 6, 12, 6);
-  column->setSpacing(4);
+  column->setContentsMargins(8, 5, 8, 5);
+  column->setSpacing(3);
   gaugeRow_ = new QHBoxLayout;
   gaugeRow_->setSpacing(24);
   column->addLayout(gaugeRow_);
 
   auto* controls = new QHBoxLayout;
-  controls->setSpacing(6);
+  controls->setSpacing(3);
   auto* sparkles = new QLabel(this);
   const int side = fontMetrics().height();
   sparkles->setPixmap(symbols::icon(symbols::Symbol::sparkles).pixmap(side, side));
   status_ = makeLabel(QString(), style::Font::callout, this);
-  status_->setWordWrap(true);  // read in full beside the buttons, even at the smallest width
+  // Wraps only where the window is too narrow for it beside the buttons.
+  status_->setWordWrap(true);
   checked_ = makeLabel(QString(), style::Font::caption, this, Tone::tertiary);
-  trash_ = new QPushButton(symbols::icon(symbols::Symbol::trash), shownText(texts::trashButton), this);
-  checkAgain_ = new QPushButton(symbols::icon(symbols::Symbol::refresh), shownText(texts::checkAgain), this);
-  for (QPushButton* button : {trash_, checkAgain_}) button->setAutoDefault(false);
+  // Tool buttons are as wide as icon and word (push buttons are at least 80 pixels here): at
+  // the window's smallest width the status sentence keeps one line beside them.
+  trash_ = new QToolButton(this);
+  trash_->setIcon(symbols::icon(symbols::Symbol::trash));
+  trash_->setText(shownText(texts::trashButton));
+  checkAgain_ = new QToolButton(this);
+  checkAgain_->setIcon(symbols::icon(symbols::Symbol::refresh));
+  checkAgain_->setText(shownText(texts::checkAgain));
+  for (QToolButton* button : {trash_, checkAgain_}) {
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIconSize({side, side});
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
   controls->addWidget(sparkles);
   controls->addWidget(status_, 1);
   controls->addWidget(checked_);
-  controls->addSpacing(2);
   controls->addWidget(trash_);
   controls->addWidget(checkAgain_);
   column->addLayout(controls);
 
-  connect(trash_, &QPushButton::clicked, this, [onTrash = std::move(onTrash)] { onTrash(); });
-  connect(checkAgain_, &QPushButton::clicked, this, [this] { checkAgain(state_, builds_); });
+  connect(trash_, &QToolButton::clicked, this, [onTrash = std::move(onTrash)] { onTrash(); });
+  connect(checkAgain_, &QToolButton::clicked, this, [this] { checkAgain(state_, builds_); });
   connect(&state_, &AppState::drivesChanged, this, &DiskBar::rebuildGauges);
   connect(&state_, &AppState::previousMeasurementsChanged, this, &DiskBar::rebuildGauges);
   connect(&state_, &AppState::lastCheckedChanged, this, &DiskBar::updateChecked);

@@ -10,7 +10,7 @@
 
 class QHBoxLayout;
 class QLabel;
-class QPushButton;
+class QToolButton;
 
 namespace orvane {
 
@@ -37,8 +37,8 @@ class DiskBar final : public QFrame {
   std::vector<QLabel*> growthLabels() const { return growthLabels_; }
   QLabel* statusLabel() const { return status_; }
   QLabel* checkedLabel() const { return checked_; }
-  QPushButton* trashButton() const { return trash_; }
-  QPushButton* checkAgainButton() const { return checkAgain_; }
+  QToolButton* trashButton() const { return trash_; }
+  QToolButton* checkAgainButton() const { return checkAgain_; }
 
  private:
   void rebuildGauges();
@@ -55,8 +55,8 @@ class DiskBar final : public QFrame {
   std::vector<QLabel*> growthLabels_;
   QLabel* status_;
   QLabel* checked_;
-  QPushButton* trash_;
-  QPushButton* checkAgain_;
+  QToolButton* trash_;
+  QToolButton* checkAgain_;
 };
 
 }  // namespace orvane

@@ -148,7 +148,7 @@ QWidget* MainWindow::buildDetail() {
   // Title and subtitle on one line, baseline to baseline: the height goes to the list.
   auto* header = new QHBoxLayout;
   // Tighter than the sheet's 22: every point of height here is taken from the list.
-  header->setContentsMargins(22, 8, 22, 6);
+  header->setContentsMargins(22, 6, 22, 4);
   header->setSpacing(12);
   headerTitle_ = makeLabel(QString(), style::Font::title2, detail);
   headerSubtitle_ = makeLabel(QString(), style::Font::callout, detail, Tone::secondary);
@@ -161,13 +161,13 @@ QWidget* MainWindow::buildDetail() {
       models_.state, models_.builds, [this] { showTrashAlert(); },
       [this](const std::string& folder) { openTrash(models_.workspace, folder); }, detail);
   auto* barMargin = new QVBoxLayout;
-  barMargin->setContentsMargins(20, 0, 20, 8);
+  barMargin->setContentsMargins(20, 0, 20, 6);
   barMargin->addWidget(diskBar_);
   column->addLayout(barMargin);
 
   card_ = new AccessCard(models_.access, [this] { notNow(); }, detail);
   auto* cardMargin = new QVBoxLayout;
-  cardMargin->setContentsMargins(20, 0, 20, 8);
+  cardMargin->setContentsMargins(20, 0, 20, 6);
   cardMargin->addWidget(card_);
   column->addLayout(cardMargin);
   column->addWidget(makeLine(QFrame::HLine, detail));

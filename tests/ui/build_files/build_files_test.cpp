@@ -1,4 +1,5 @@
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
@@ -7,6 +8,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -27,16 +29,20 @@
 #include "ui/access/access_sheet.h"
 #include "platform/file_uri.h"
 #include "support/blocking_volumes.h"
+#include "support/contrast.h"
 #include "support/build_fixtures.h"
 #include "support/ui_fixture.h"
 #include "ui/build_files/build_files_view.h"
 #include "ui/build_files/finding_delegate.h"
 #include "ui/build_files/findings_model.h"
 #include "ui/build_files/location_chip.h"
+#include "ui/look/palettes.h"
 #include "ui/look/style.h"
 #include "ui/review/review_sheet.h"
 #include "ui/widgets/drops.h"
 #include "ui/widgets/row_list_view.h"
+#include "ui/window/disk_bar.h"
+#include "ui/access/access_card.h"
 #include "ui/window/main_window.h"
 #include "ui/window/result_banner.h"
 
@@ -576,6 +582,150 @@ TEST_F(BuildFilesTest, AFullReviewMovesTheTickedFindingToTheTrashAndLogsIt) {
   EXPECT_TRUE(view().resultBanner()->isVisible());
   EXPECT_EQ(visible(), (std::vector<std::string>{"locked", "rust"}));
   EXPECT_TRUE(fixture.builds->selected().empty());
+}
+
+// The window's font and palette for one test, as the program and its gallery set them; the
+// earlier ones come back after.
+class AppLook {
+ public:
+  explicit AppLook(const QPalette& palette) : font_(QApplication::font()), palette_(QApplication::palette()) {
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 10));
+    QApplication::setPalette(palette);
+  }
+  ~AppLook() {
+    QApplication::setFont(font_);
+    QApplication::setPalette(palette_);
+  }
+
+ private:
+  QFont font_;
+  QPalette palette_;
+};
+
+// The heights of what stands above the list at the size the window opens at: with the
+// folder-access card and the incomplete-search warning showing and its list open, the list
+// still shows six whole findings, in the mix of one- and two-line explanations a scan gives.
+TEST_F(BuildFilesTest, SixWholeFindingsShowAtTheDefaultSizeBesideTheCardAndTheOpenWarning) {
+  AppLook look(lightPalette());
+  test::javaScriptProject(fixture.tree, "Projects/vendored", 3'100'000);
+  fixture.tree.file("Projects/vendored/node_modules/lib/.git/HEAD", "ref: refs/heads/main\n");
+  test::javaScriptProject(fixture.tree, "Projects/site", 2'600'000);
+  fixture.tree.file("Projects/engine/CMakeLists.txt", "");
+  fixture.tree.file("Projects/engine/build/engine.o", std::string(1'800'000, 'x'));
+  fixture.tree.file("Projects/tool/Cargo.toml", "");
+  fixture.tree.file("Projects/tool/target/debug/tool", std::string(1'200'000, 'x'));
+  test::javaScriptProject(fixture.tree, "Projects/shop", 1'100'000);
+  fixture.tree.file("Projects/render/CMakeLists.txt", "");
+  fixture.tree.file("Projects/render/build/render.o", std::string(1'080'000, 'x'));
+  fixture.tree.file("Projects/parser/Cargo.toml", "");
+  fixture.tree.file("Projects/parser/target/debug/parser", std::string(1'050'000, 'x'));
+  fixture.settings.lists[BuildState::kLocationsKey] = {fixture.tree.path("Projects"), fixture.tree.path("Unplugged")};
+  MainWindow& window = fixture.openWindow();
+  window.resize(window.minimumSize());
+  fixture.builds->scan();
+  ASSERT_TRUE(waitUntil([&] { return !fixture.builds->scanning(); }));
+  view().issuesToggle()->click();
+  drainEvents();
+  ASSERT_EQ(fixture.builds->findings().size(), 7u);
+  ASSERT_TRUE(window.accessCard()->isVisible());
+  ASSERT_TRUE(view().issuesList()->isVisible());
+
+  RowListView* list = view().list();
+  int whole = 0;
+  int twoLines = 0;
+  for (int row = 0; row < list->model()->rowCount(); ++row) {
+    const QRect rect = list->visualRect(list->model()->index(row, 0));
+    whole += list->viewport()->rect().contains(rect);
+    twoLines += rect.height() > list->visualRect(list->model()->index(0, 0)).height();
+  }
+  EXPECT_GE(whole, 6) << "the list is " << list->viewport()->height() << " pixels high";
+  EXPECT_GE(twoLines, 1) << "a dependency folder's explanation takes two lines";
+  // Every sentence above the list is still read in full: none is cut at its label's edge.
+  for (QLabel* label : {view().issuesLabel(), window.diskBar()->statusLabel(), window.accessCard()->textLabel()})
+    EXPECT_GE(label->height(), label->heightForWidth(label->width())) << label->text().toStdString();
+}
+
+// The hint after the chips is shown only where it fits whole: with two wide chips it would be
+// cut mid-sentence at the strip's edge.
+TEST_F(BuildFilesTest, TheDropHintShowsOnlyWhereItCanBeReadWhole) {
+  const struct {
+    std::vector<std::string> folders;
+    bool shown;
+  } cases[] = {
+      {{}, true},
+      {{"Projects"}, true},
+      {{"Client work for the spring catalogue", "Experiments and old prototypes"}, false},
+  };
+  MainWindow& window = fixture.openWindow();
+  window.resize(window.minimumSize());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folders.size());
+    for (auto location : fixture.builds->locations()) fixture.builds->removeLocation(location);
+    for (const auto& folder : c.folders) fixture.builds->addLocation(fixture.tree.folder(folder));
+    drainEvents();
+    ASSERT_EQ(view().chips().size(), c.folders.size());
+    QLabel* hint = view().dropHint();
+    EXPECT_EQ(hint->isVisible(), c.shown);
+    if (!hint->isVisible()) continue;
+    QWidget* strip = hint->parentWidget()->parentWidget();  // the scroll area's viewport
+    const QRect shown(hint->mapTo(strip, QPoint(0, 0)), hint->size());
+    EXPECT_TRUE(strip->rect().contains(shown));
+    EXPECT_GE(hint->width(), hint->sizeHint().width());
+  }
+  // The rule itself: the hint follows the chips and a gap, or stands alone.
+  EXPECT_TRUE(dropHintFits(0, 250, 8, 250));
+  EXPECT_FALSE(dropHintFits(0, 251, 8, 250));
+  EXPECT_TRUE(dropHintFits(100, 142, 8, 250));
+  EXPECT_FALSE(dropHintFits(100, 143, 8, 250));
+}
+
+// Escape leaves the review sheet; the keyboard focus goes back to the button that opened it,
+// with its ring showing, so that someone on the keyboard carries on from there.
+TEST_F(BuildFilesTest, EscapeFromTheReviewReturnsTheFocusToTheReviewButtonWithItsRing) {
+  scanThreeProjects();
+  QTest::mouseClick(view().list()->viewport(), Qt::LeftButton, {}, centreOf(site_, FindingDelegate::check));
+  QPushButton* review = view().reviewButton();
+  ASSERT_TRUE(review->isEnabled());
+  review->setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(fixture.window->focusWidget(), review);
+  QTest::keyClick(review, Qt::Key_Space);
+  ASSERT_TRUE(waitUntil([&] { return fixture.window->reviewSheet() && fixture.window->reviewSheet()->isVisible(); }));
+  EXPECT_FALSE(fixture.window->contentRow()->isEnabled());
+  ASSERT_FALSE(fixture.window->testAttribute(Qt::WA_KeyboardFocusChange));
+
+  QTest::keyClick(fixture.window->reviewSheet(), Qt::Key_Escape);
+  ASSERT_TRUE(waitUntil([&] { return !fixture.coordinator.busy() && !fixture.window->reviewSheet(); }));
+  drainEvents();
+  EXPECT_EQ(fixture.window->focusWidget(), review);
+  EXPECT_TRUE(fixture.window->testAttribute(Qt::WA_KeyboardFocusChange)) << "the style draws the ring only then";
+  EXPECT_EQ(projects(fixture.builds->selected()), (std::set<std::string>{"site"}));
+}
+
+// On the dark palette a finding's check box is found at a glance, a blocked finding's is
+// fainter, and neither is filled like a selection.
+TEST_F(BuildFilesTest, FindingCheckBoxesStandOutOnTheDarkPalette) {
+  AppLook look(darkPalette());
+  scanThreeProjects();
+  QTest::mouseClick(view().list()->viewport(), Qt::LeftButton, {}, centreOf(rust_, FindingDelegate::check));
+  drainEvents();
+  RowListView* list = view().list();
+  const QImage image = list->viewport()->grab().toImage();
+  const QColor base = list->palette().color(QPalette::Base);
+  const auto boxOf = [&](const std::string& url) {
+    const QPoint centre = centreOf(url, FindingDelegate::check);
+    const int w = list->style()->pixelMetric(QStyle::PM_IndicatorWidth);
+    const int h = list->style()->pixelMetric(QStyle::PM_IndicatorHeight);
+    return QRect(centre.x() - w / 2, centre.y() - h / 2, w, h).adjusted(-1, -1, 1, 1);
+  };
+  const double site = test::edgeContrast(image, boxOf(site_), base);
+  const double ticked = test::edgeContrast(image, boxOf(rust_), base);
+  const double blocked = test::edgeContrast(image, boxOf(blocked_), base);
+  EXPECT_GE(site, 3.0);
+  EXPECT_GE(ticked, 3.0);
+  EXPECT_GE(blocked, 1.5);
+  EXPECT_LT(blocked, site);
+  const QPoint inside = boxOf(site_).topLeft() + QPoint(4, 4);
+  EXPECT_LT(test::contrast(image.pixelColor(inside), base), 1.3);
 }
 
 }  // namespace
