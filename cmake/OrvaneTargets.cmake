@@ -9,6 +9,11 @@ if(ORVANE_SANITIZE)
   target_compile_options(orvane_options INTERFACE
     -fsanitize=${ORVANE_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
   target_link_options(orvane_options INTERFACE -fsanitize=${ORVANE_SANITIZE})
+  # Sanitizer reports need file and line, not where each local variable lives; GCC's variable
+  # tracking is a sixth of a sanitizer build's compile time.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(orvane_options INTERFACE -fno-var-tracking)
+  endif()
 endif()
 
 # A logic library: plain C++ with no Qt, one per source folder.
