@@ -221,6 +221,7 @@ void AppState::quickCleanFinished(const TrashResult& result) {
   emit lastResultChanged();
   if (movedLoaded_) loadMoved();
   setSelected({});
+  trashSizes_.forget();
   refresh();
   measureTargets();
 }

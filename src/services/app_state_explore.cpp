@@ -146,6 +146,7 @@ void AppState::exploreFinished(const TrashResult& result) {
   emit lastResultChanged();
   if (movedLoaded_) loadMoved();
   publish(this, lastTrashed_, std::optional(summaryText(result)), &AppState::lastTrashedChanged);
+  trashSizes_.forget();
   refresh();
   reload();
 }

@@ -51,6 +51,7 @@ void AppState::putBackDone(const PutBackResult& result, bool ofLastResult) {
   if (touchesLast || ofLastResult) emit lastResultChanged();
   emit putBackFinished(result);
   // Items came back: the drives, the category sizes and an open folder changed as after a cleanup.
+  trashSizes_.forget();
   refresh();
   measureTargets();
   if (!stack_.empty()) reload();
