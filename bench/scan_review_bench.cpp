@@ -3,15 +3,21 @@
 // alike, and the best round of each counts. Cold rows drop the page cache before every run
 // (root only; otherwise they are left out). A second argument keeps only the rows whose
 // measure contains it, and makes only the trees they use: `scan_review_bench 5 "build scan"`.
+// Beside the wall clock, each row gives the processor time (this process's threads and the
+// commands it ran), which a loaded machine disturbs less; the ratio and the goal are the wall
+// clock's.
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -91,13 +97,29 @@ struct Row {
   bool cold = false;
   double goal = 0;
   double best = 1e300, bestReference = 1e300;
+  double processor = 1e300, processorReference = 1e300;
 };
 
-double timed(bool cold, const std::function<void()>& work) {
+// Processor milliseconds of this process and of the commands it ran and waited for.
+double processorMilliseconds() {
+  timespec own{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  const auto ms = [](const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; };
+  return static_cast<double>(own.tv_sec) * 1e3 + static_cast<double>(own.tv_nsec) / 1e6 + ms(children.ru_utime) +
+         ms(children.ru_stime);
+}
+
+// Runs `work` once; keeps the best wall and processor milliseconds.
+void timed(bool cold, const std::function<void()>& work, double& bestWall, double& bestProcessor) {
   if (cold) dropCaches();
+  const double processorStart = processorMilliseconds();
   auto start = std::chrono::steady_clock::now();
   work();
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  bestWall = std::min(bestWall, wall);
+  bestProcessor = std::min(bestProcessor, processorMilliseconds() - processorStart);
 }
 
 }  // namespace
@@ -159,11 +181,11 @@ int main(int argc, char** argv) {
       if (row.cold && !canDrop) continue;
       // Alternate which goes first, so neither always meets the other's cache.
       if (round % 2 == 0) {
-        row.best = std::min(row.best, timed(row.cold, row.ours));
-        row.bestReference = std::min(row.bestReference, timed(row.cold, row.theirs));
+        timed(row.cold, row.ours, row.best, row.processor);
+        timed(row.cold, row.theirs, row.bestReference, row.processorReference);
       } else {
-        row.bestReference = std::min(row.bestReference, timed(row.cold, row.theirs));
-        row.best = std::min(row.best, timed(row.cold, row.ours));
+        timed(row.cold, row.theirs, row.bestReference, row.processorReference);
+        timed(row.cold, row.ours, row.best, row.processor);
       }
     }
   }
@@ -175,15 +197,16 @@ int main(int argc, char** argv) {
   const double perEntry = held ? static_cast<double>(after - before) / static_cast<double>(held->entries.size()) : 0;
 
   std::printf("projects tree: %zu findings kept; review tree: %ld entries\n", kept, walked);
-  std::printf("%-40s %-26s %10s %10s %7s %6s\n", "measure", "against", "ours ms", "ref ms", "ratio", "goal");
+  std::printf("%-40s %-26s %10s %10s %7s %6s %13s %13s\n", "measure", "against", "ours ms", "ref ms", "ratio", "goal",
+              "ours cpu ms", "ref cpu ms");
   for (const auto& row : rows) {
     if (row.cold && !canDrop) {
       std::printf("%-40s %-26s (cold rows need root to drop the page cache)\n", row.measure, row.reference);
       continue;
     }
-    std::printf("%-40s %-26s %10.1f %10.1f %6.2fx %5.2fx %s\n", row.measure, row.reference, row.best,
+    std::printf("%-40s %-26s %10.1f %10.1f %6.2fx %5.2fx %-6s %13.1f %13.1f\n", row.measure, row.reference, row.best,
                 row.bestReference, row.best / row.bestReference, row.goal,
-                row.best / row.bestReference <= row.goal ? "met" : "MISSED");
+                row.best / row.bestReference <= row.goal ? "met" : "MISSED", row.processor, row.processorReference);
   }
   std::printf("%-40s %-26s %10.0f B/entry (goal 300)\n", "snapshot memory", "", perEntry);
   bench::removeTree(home + "/..");
