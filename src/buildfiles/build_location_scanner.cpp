@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <future>
 #include <unordered_map>
 
 #include "buildfiles/project_ages.h"
@@ -160,7 +161,11 @@ class Scan {
     finding.what = match.what;
     finding.modified = modified;
     finding.selectable = true;
-    if (options_.inspectFindings) uninspected_.push_back(result_.findings.size());
+    if (options_.inspectFindings) {
+      uninspected_.push_back(result_.findings.size());
+      // The pass over the processes runs beside the rest of the walk, which keeps one core busy.
+      if (!inUse_.valid()) inUse_ = std::async(std::launch::async, [] { return FilesInUse::read(); });
+    }
     result_.findings.push_back(std::move(finding));
   }
 
@@ -169,7 +174,7 @@ class Scan {
   // One pass over the processes serves every finding of the scan.
   void inspectFindings() {
     if (uninspected_.empty()) return;
-    const FilesInUse inUse = FilesInUse::read();
+    const FilesInUse inUse = inUse_.get();
     auto outcomes = parallelMap<MeasuredInspection>(
         uninspected_,
         [this, &inUse](std::size_t index) {
@@ -228,6 +233,7 @@ class Scan {
   std::chrono::nanoseconds start_{0}, lastReport_{0};
   std::unordered_map<std::string, NameSet> siblingCache_;
   std::vector<std::size_t> uninspected_;  // positions in result_.findings
+  std::future<FilesInUse> inUse_;         // one pass for every inspection, from the first finding on
   ProjectAges ages_{result_.projectModified, root_};
 };
 
