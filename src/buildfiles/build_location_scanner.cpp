@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <future>
+#include <optional>
 #include <unordered_map>
 
 #include "buildfiles/project_ages.h"
@@ -16,6 +17,7 @@
 #include "core/tree_enumerator.h"
 #include "platform/files_in_use.h"
 #include "safety/build_recognition.h"
+#include "safety/cache_tag.h"
 #include "safety/protection.h"
 
 namespace orvane {
@@ -59,7 +61,11 @@ class Scan {
     start_ = lastReport_ = clock_.uptime();
     bool locationUnlisted = false;
     const bool whole = enumerateTree(
-        root_, {.prefetchStat = true, .skipPackageContents = true},
+        root_,
+        {.skipPackageContents = true,
+         .prefetchStatIn = [this](const std::string& folder, int level, const std::vector<DirEntry>& entries) {
+           return readsTimesIn(folder, level, entries);
+         }},
         [this](const EnumeratedEntry& entry) { return visit(entry); },
         [&](const std::string& path, const FsError&) {
           // The location itself that cannot be listed ends the scan; anything below is an issue.
@@ -135,9 +141,38 @@ class Scan {
     return Visit::proceed;
   }
 
+  // Entries whose times were not read lie outside every project (readsTimesIn).
   void countAge(const EnumeratedEntry& entry) {
     if (entry.stat) ages_.count(entry.stat->modified.wallTime());
-    else ages_.cut();
+  }
+
+  // Only a folder with a build or dependency folder among its entries is a finding's project,
+  // so entries' times are read only in a folder whose listing says it may be one, and
+  // everywhere below it. `level` is the entries' level; the walk enters folders in pre-order,
+  // so a folder entered at or above the project's level lies outside it.
+  bool readsTimesIn(const std::string& folder, int level, const std::vector<DirEntry>& entries) {
+    if (projectLevel_ && level - 1 <= *projectLevel_) projectLevel_.reset();
+    if (!projectLevel_ && mayHoldFinding(folder, level, entries)) projectLevel_ = level - 1;
+    return projectLevel_.has_value();
+  }
+
+  // Whether an entry may become a finding when the walk reaches it (a superset of visit()'s
+  // rule): a folder the walk examines whose name a rule gives, or which tags itself as a cache.
+  // The names first: a tag costs reads.
+  bool mayHoldFinding(const std::string& folder, int level, const std::vector<DirEntry>& entries) const {
+    if (level >= options_.limits.level) return false;
+    std::vector<std::string> examined;  // the folders visit() would try to match
+    for (const DirEntry& entry : entries) {
+      if (entry.type != EntryType::directory && entry.type != EntryType::unknown) continue;
+      if (isVersionControlFolder(entry.name) || isPackageName(entry.name) ||
+          lowerCased(pathExtension(entry.name)) == "xcarchive")
+        continue;
+      std::string path = appendComponent(folder, entry.name);
+      if (isSkippedByScan(path, entry.name, true)) continue;
+      if (mayBeNamedBuildFolder(entry.name)) return true;
+      examined.push_back(std::move(path));
+    }
+    return std::any_of(examined.begin(), examined.end(), [](const std::string& path) { return tagsItselfAsCache(path); });
   }
 
   // The names beside an entry are its parent's listing, already read by the enumeration.
@@ -199,7 +234,11 @@ class Scan {
     archive.location = location_;
     archive.kind = std::string(kArchiveKind);
     archive.verdict = Verdict::caution;
-    if (entry.stat) archive.modified = entry.stat->modified.wallTime();
+    if (entry.stat) {
+      archive.modified = entry.stat->modified.wallTime();
+    } else if (auto stat = entry.parent.statChild(entry.name)) {
+      archive.modified = stat->modified.wallTime();
+    }
     archive.selectable = true;
     archive.isArchive = true;
     result_.findings.push_back(std::move(archive));
@@ -234,6 +273,7 @@ class Scan {
   std::unordered_map<std::string, NameSet> siblingCache_;
   std::vector<std::size_t> uninspected_;  // positions in result_.findings
   std::future<FilesInUse> inUse_;         // one pass for every inspection, from the first finding on
+  std::optional<int> projectLevel_;       // of the project folder the walk is in (readsTimesIn)
   ProjectAges ages_{result_.projectModified, root_};
 };
 

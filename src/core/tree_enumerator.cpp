@@ -17,6 +17,8 @@ class Enumeration {
   bool walk(const Directory& folder, int level) {
     auto listing = folder.entries();
     if (!listing) return onError_(path_, listing.error());
+    const bool prefetch =
+        options_.prefetchStatIn ? options_.prefetchStatIn(path_, level, listing.value()) : options_.prefetchStat;
     const std::size_t base = path_.size();
     for (const DirEntry& entry : listing.value()) {
       path_.resize(base);
@@ -27,7 +29,7 @@ class Enumeration {
       const FileStat* known = nullptr;
       const FsError* failed = nullptr;
       EntryType type = entry.type;
-      if (options_.prefetchStat || type == EntryType::unknown) {
+      if (prefetch || type == EntryType::unknown) {
         read = folder.statChild(entry.name);
         if (read->ok()) {
           known = &read->value();

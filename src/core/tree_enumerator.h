@@ -7,8 +7,8 @@
 //   are level 1). Its answer decides whether a folder is entered (proceed), passed over
 //   (skipDescendants) or the whole enumeration ends (stop). Cancellation is the visitor's
 //   to check: it answers stop.
-// - `stat` is filled for every entry when prefetchStat is set, and otherwise only when the
-//   listing did not tell the entry's type. When that read fails the visitor gets the entry
+// - `stat` is filled for every entry when prefetchStat is set (or prefetchStatIn chose the
+//   entry's folder), and otherwise only when the listing did not tell the entry's type. When that read fails the visitor gets the entry
 //   with `statError` set (and the listing's type, possibly unknown). Links are never followed.
 // - `siblings` is the parent's listing, the entry itself included: callers that need the
 //   names beside an entry need no listing of their own.
@@ -39,9 +39,14 @@ struct EnumeratedEntry {
 
 enum class Visit { proceed, skipDescendants, stop };
 
+// Decides, once a folder's listing is read, whether its entries' metadata is read as
+// prefetchStat reads it: `folder` is its path, `level` its entries' level.
+using StatChoice = std::function<bool(const std::string& folder, int level, const std::vector<DirEntry>& entries)>;
+
 struct EnumerationOptions {
   bool prefetchStat = false;
   bool skipPackageContents = false;
+  StatChoice prefetchStatIn = {};  // when given, decides prefetchStat folder by folder
 };
 
 using EntryVisitor = std::function<Visit(const EnumeratedEntry&)>;

@@ -52,6 +52,11 @@ bool looksLikeDerivedData(const std::string& folder) {
   return false;
 }
 
+bool mayBeNamedBuildFolder(std::string_view name) {
+  if (lowerCased(name).find("deriveddata") != std::string::npos) return true;
+  return std::any_of(kBuildRules.begin(), kBuildRules.end(), [name](const BuildRuleRow& rule) { return isNamed(rule, name); });
+}
+
 std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames) {
   const std::string name(lastComponent(folder));
   // Exact, case-sensitive here, and before any listing.

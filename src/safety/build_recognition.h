@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/child_names.h"
@@ -19,6 +20,10 @@ struct BuildMatch {
 // names beside it (listed from its parent when not given); failing those, whether it tags
 // itself as a cache. Safe from any thread.
 std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames = nullptr);
+
+// Whether matchBuildFolder could recognise a folder of this name without its cache tag: a
+// rule names it (whatever lies beside it), or it may be Xcode derived data.
+bool mayBeNamedBuildFolder(std::string_view name);
 
 // Xcode derived data: a marker inside, or inside one of its first twelve non-hidden children.
 bool looksLikeDerivedData(const std::string& folder);

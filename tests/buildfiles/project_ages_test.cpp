@@ -15,6 +15,7 @@
 
 #include "buildfiles/build_location_scanner.h"
 #include "buildfiles/project_ages.h"
+#include "safety/cache_tag.h"
 #include "support/review_fixture.h"
 
 namespace orvane {
@@ -38,6 +39,7 @@ struct Tree {
   std::vector<std::pair<std::string, int>> entries;
   std::optional<int> expectedDaysAgo;  // nothing: unknown
   ScanLimits limits = {};
+  const char* finding = "app/target";
 };
 
 TEST(ProjectAges, TheNewestEntryOutsideBuildAndVersionControlFoldersDatesTheProject) {
@@ -64,20 +66,28 @@ TEST(ProjectAges, TheNewestEntryOutsideBuildAndVersionControlFoldersDatesTheProj
        {{"app/target/", 40}, {"app/src/a/b/c/deep.rs", 1}, {"app/src/a/b/c/", 1}, {"app/src/a/b/", 9},
         {"app/src/a/", 9}, {"app/src/", 9}, {"app/Cargo.toml", 80}},
        std::nullopt, shallow},
+      {"a build folder known only by its cache tag",
+       {{"app/objects/CACHEDIR.TAG", 30}, {"app/objects/", 30}, {"app/src/main.c", 12}, {"app/src/", 20},
+        {"app/Makefile", 90}},
+       12, {}, "app/objects"},
+      {"a project below folders that are none",
+       {{"group/app/target/", 30}, {"group/app/src/lib.rs", 5}, {"group/app/src/", 5}, {"group/app/Cargo.toml", 60},
+        {"group/notes.txt", 1}, {"group/", 1}},
+       5, {}, "group/app/target"},
   };
   const WallTime now = kBase + 24h * 400;
   for (const Tree& tree : trees) {
     test::GrantedTree granted;
     for (const auto& [path, days] : tree.entries) {
       if (path.ends_with("/")) granted.tree.folder(path);
-      else granted.tree.file(path, "x");
+      else granted.tree.file(path, path.ends_with(kCacheTagName) ? std::string(kCacheTagSignature) : "x");
     }
     for (const auto& [path, days] : tree.entries) setModified(granted.tree.path(path), now - 24h * days);
     ScanOptions options;
     options.limits = tree.limits;
     options.inspectFindings = false;
     const ScanResult result = scanBuildLocation(granted.tree.root(), nullptr, granted.clock, {}, options);
-    const std::string target = granted.tree.path("app/target");
+    const std::string target = granted.tree.path(tree.finding);
     ASSERT_TRUE(std::any_of(result.findings.begin(), result.findings.end(),
                             [&](const Finding& finding) { return finding.url == target; }))
         << tree.name;

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <utility>
+#include <vector>
 
 #include "support/fixture_tree.h"
 
@@ -67,6 +71,31 @@ TEST_F(TreeEnumerator, SkipsDescendantsAndPackageContentsWhenAsked) {
   EXPECT_EQ(seen.levels.size(), 3u);  // a.txt, sub, App.app
   EXPECT_TRUE(seen.levels.contains("App.app"));
   EXPECT_FALSE(seen.levels.contains("App.app/Contents"));
+}
+
+TEST_F(TreeEnumerator, ReadsMetadataInTheFoldersChosenOnceTheirListingIsRead) {
+  std::vector<std::pair<std::string, int>> asked;
+  std::set<std::string> stated;
+  const auto relative = [this](const std::string& path) {
+    return path == tree.root() ? std::string() : path.substr(tree.root().size() + 1);
+  };
+  const EnumerationOptions options{
+      .prefetchStatIn = [&](const std::string& folder, int level, const std::vector<DirEntry>& entries) {
+        EXPECT_FALSE(entries.empty()) << folder;
+        asked.emplace_back(relative(folder), level);
+        return relative(folder) == "sub";
+      }};
+  enumerateTree(
+      tree.root(), options,
+      [&](const EnumeratedEntry& entry) {
+        if (entry.stat) stated.insert(relative(entry.path));
+        return Visit::proceed;
+      },
+      [](const std::string&, const FsError&) { return true; });
+  EXPECT_EQ(stated, (std::set<std::string>{"sub/b.txt", "sub/deeper", "sub/link"}));
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<std::pair<std::string, int>>{
+                       {"", 1}, {"App.app", 2}, {"App.app/Contents", 3}, {"sub", 2}, {"sub/deeper", 3}}));
 }
 
 TEST_F(TreeEnumerator, StopsWhenTheVisitorSaysSo) {
