@@ -2,8 +2,8 @@
 // (each with its working folder in a folder of its own and three open files), against the
 // same pass over the machine's processes alone, and against the bare reads the pass cannot
 // do without (every process's maps read and fd folder listed, nothing parsed or stated).
-// Prints milliseconds, best of five, of the wall clock and of this thread's processor time
-// (the system calls' share included), which a loaded machine disturbs less.
+// Prints milliseconds, best of five, of the wall clock and of this process's processor time
+// (every thread's, the system calls' share included), which a loaded machine disturbs less.
 
 #include <fcntl.h>
 #include <signal.h>
@@ -48,9 +48,9 @@ std::size_t bareReads() {
   return bytes;
 }
 
-double threadMilliseconds() {
+double processorMilliseconds() {
   timespec now{};
-  ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
@@ -62,9 +62,9 @@ struct Timing {
 Timing bestOf(int runs, const std::function<void()>& work) {
   Timing best{1e300, 1e300};
   for (int i = 0; i < runs; ++i) {
-    const double started = threadMilliseconds();
+    const double started = processorMilliseconds();
     const double wall = orvane::bench::bestOf(1, work);
-    best.processor = std::min(best.processor, threadMilliseconds() - started);
+    best.processor = std::min(best.processor, processorMilliseconds() - started);
     best.wall = std::min(best.wall, wall);
   }
   return best;

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <cstring>
 #include <cstdlib>
+#include <system_error>
+#include <thread>
 #include <unordered_set>
 
 #include "core/file_descriptor.h"
@@ -139,18 +141,42 @@ class PassReader {
   alignas(8) char entries_[8192];
 };
 
+// From this many processes on the pass is shared by two threads: the system calls of one
+// thread alone take longer than the pass may.
+constexpr std::size_t kSharedFrom = 64;
+
+// Every `step`-th process from `first` on; one that ended since the listing reads as nothing.
+void readEvery(int proc, const std::vector<long>& ids, std::size_t first, std::size_t step, FilesInUse& inUse) {
+  PassReader reader(proc, inUse);
+  for (std::size_t i = first; i < ids.size(); i += step) reader.readProcess(ids[i]);
+}
+
 }  // namespace
 
 FilesInUse FilesInUse::read(const std::string& procRoot) {
   FilesInUse inUse;
   inUse.procRoot_ = procRoot;
-  const long self = static_cast<long>(::getpid());
   const int root = ::open(procRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (root < 0) return inUse;
   FileDescriptor proc(root);
-  PassReader reader(proc.fd, inUse);
-  for (long pid : processIDs(procRoot))
-    if (pid != self) reader.readProcess(pid);  // one that ended since the listing reads as nothing
+  std::vector<long> ids = processIDs(procRoot);
+  std::erase(ids, static_cast<long>(::getpid()));
+  if (ids.size() < kSharedFrom) {
+    readEvery(proc.fd, ids, 0, 1, inUse);
+    return inUse;
+  }
+  // Each thread with its own buffers and record, every other process each; merged, a file's
+  // user is still the lowest-numbered process.
+  FilesInUse other;
+  std::thread second;
+  try {
+    second = std::thread([&] { readEvery(proc.fd, ids, 1, 2, other); });
+  } catch (const std::system_error&) {
+    readEvery(proc.fd, ids, 1, 2, other);  // no thread to be had: the same reads, one after the other
+  }
+  readEvery(proc.fd, ids, 0, 2, inUse);
+  if (second.joinable()) second.join();
+  for (const auto& [identity, pid] : other.users_) inUse.add(identity, pid);
   return inUse;
 }
 
@@ -167,7 +193,10 @@ std::optional<UsingProcess> FilesInUse::user(const FileIdentity& identity) const
   return UsingProcess{pid, program.empty() ? std::string(kUnnamedProgram) : std::move(program)};
 }
 
-void FilesInUse::add(const FileIdentity& identity, long pid) { users_.try_emplace(identity, pid); }
+void FilesInUse::add(const FileIdentity& identity, long pid) {
+  auto [recorded, added] = users_.try_emplace(identity, pid);
+  if (!added && pid < recorded->second) recorded->second = pid;
+}
 
 std::size_t FilesInUse::processes() const {
   std::unordered_set<long> distinct;

@@ -4,6 +4,7 @@
 // mapped files, matched by device and inode so that processes in other mount namespaces are
 // matched too. One pass over /proc reads every process the user may read; a process that
 // cannot be read, or vanishes during the pass, is passed over and the others still count.
+// Many processes are read by two threads, each taking every other one.
 
 #include <sys/types.h>
 
@@ -34,7 +35,7 @@ class FilesInUse {
   // The process (the lowest-numbered one) using the file, if any, with its name read now: a
   // name costs a read, so only a process that is found is named.
   std::optional<UsingProcess> user(const FileIdentity& identity) const;
-  // Records `identity` as used by process `pid`; a file already recorded keeps its first user.
+  // Records `identity` as used by process `pid`; a file keeps its lowest-numbered user.
   void add(const FileIdentity& identity, long pid);
 
   std::size_t files() const { return users_.size(); }

@@ -4,6 +4,9 @@
 
 #include <sys/sysmacros.h>
 
+#include <string>
+#include <vector>
+
 #include "core/file_system.h"
 #include "platform/proc_maps.h"
 #include "support/fixture_tree.h"
@@ -114,6 +117,36 @@ TEST(FilesInUse, CollectsWorkingFoldersRootsOpenAndMappedFilesOfEveryReadablePro
     EXPECT_EQ(user->program, c.program) << c.path;
   }
   EXPECT_EQ(FilesInUse::read(files.path("no-proc")).files(), 0u);
+}
+
+// Enough processes that two threads share the pass, each taking every other one: every
+// process is read, and a file used by processes of both threads names the lowest-numbered.
+TEST(FilesInUse, APassSharedByTwoThreadsMissesNoProcessAndNamesTheLowestNumbered) {
+  constexpr long kFirst = 4194300, kProcesses = 90;
+  test::FixtureTree files{"shared-pass"};
+  test::FixtureTree proc{"proc"};
+  std::vector<std::string> folders;
+  for (long i = 0; i < kProcesses; ++i) {
+    const std::string pid = std::to_string(kFirst + i);
+    folders.push_back(files.folder("work" + std::to_string(i)));
+    proc.file(pid + "/comm", "p" + std::to_string(i) + "\n");
+    proc.link(pid + "/cwd", folders.back());
+  }
+  // Read by the other thread, the next thread and the other thread again.
+  const std::string common = files.file("common.txt", "x");
+  for (long i : {5, 6, 7}) proc.link(std::to_string(kFirst + i) + "/fd/3", common);
+
+  const FilesInUse inUse = FilesInUse::read(proc.root());
+  for (long i = 0; i < kProcesses; ++i) {
+    const auto user = inUse.user(identityOf(folders[static_cast<std::size_t>(i)]));
+    ASSERT_TRUE(user) << i;
+    EXPECT_EQ(user->pid, kFirst + i);
+  }
+  const auto user = inUse.user(identityOf(common));
+  ASSERT_TRUE(user);
+  EXPECT_EQ(user->pid, kFirst + 5);
+  EXPECT_EQ(user->program, "p5");
+  EXPECT_EQ(inUse.processes(), static_cast<std::size_t>(kProcesses));
 }
 
 TEST(FilesInUse, FindsRealProcessesButNeverThisOne) {
