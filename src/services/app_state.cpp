@@ -8,6 +8,7 @@
 #include "cleanup/published.h"
 #include "cleanup/running_app_guard.h"
 #include "cleanup/task_group.h"
+#include "core/locations.h"
 #include "quickclean/category_listing.h"
 #include "quickclean/listed_targets.h"
 #include "quickclean/size_measurement.h"
@@ -22,6 +23,8 @@ namespace orvane {
 AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* parent)
     : QObject(parent),
       services_(services),
+      systemLocations_(services.systemLocations ? *services.systemLocations
+                                                : SystemLocations::onThisMachine(dataHome())),
       runningReads_(timings.runningReadLimit),
       trashSizes_(timings.trashReadLimit),
       entryPublication_(timings.publishInterval, [this] { publishEntries(); }) {
@@ -32,6 +35,7 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
   loginOn_ = services_.loginItem.enabled();
   for (const Target& target : TargetCatalogue::all())
     if (isLibraryOnly(target)) hiddenTargets_.insert(target.id);
+  measuresSystemStorage_ = services_.settings.readBool(std::string(kMeasureSystemStorageKey)) == true;
 
   measureTargets();
 
@@ -58,6 +62,7 @@ AppState::AppState(AppStateServices services, AppStateTimings timings, QObject* 
 
 AppState::~AppState() {
   if (measurementTask_) measurementTask_->request_stop();
+  if (systemTask_) systemTask_->request_stop();
   if (scanTask_) scanTask_->request_stop();
   pool_.waitForDone();
   orderPool_.waitForDone();
@@ -173,6 +178,35 @@ void AppState::measureTargets() {
     emit targetIssuesChanged();
   }, [this, id, work] {
     if (measurementID_ == id && !work->stop_requested()) recordTargets(id);
+  });
+  measureSystemStorage();
+}
+
+void AppState::setMeasureSystemStorage(bool on) {
+  services_.settings.writeBool(std::string(kMeasureSystemStorageKey), on);
+  if (on == measuresSystemStorage_) return;
+  measuresSystemStorage_ = on;
+  emit measuresSystemStorageChanged();
+  measureSystemStorage();
+}
+
+void AppState::measureSystemStorage() {
+  // The rows measured last stay until new ones arrive, so they do not blink at every run.
+  if (systemTask_) systemTask_->request_stop();
+  const std::uint64_t run = ++systemRun_;
+  if (!measuresSystemStorage_) {
+    systemTask_.reset();
+    publish(this, systemStorage_, std::vector<SystemStorageRow>{}, &AppState::systemStorageChanged);
+    return;
+  }
+  auto work = std::make_shared<std::stop_source>();
+  systemTask_ = work;
+  pool_.start([this, run, work, locations = systemLocations_] {
+    auto rows = systemStorageRows(locations, work->get_token());
+    mainThread_.post([this, run, work, rows = std::move(rows)]() mutable {
+      if (systemRun_ == run && !work->stop_requested())
+        publish(this, systemStorage_, std::move(rows), &AppState::systemStorageChanged);
+    });
   });
 }
 

@@ -30,6 +30,7 @@
 #include "platform/notifications.h"
 #include "platform/running_applications.h"
 #include "platform/volumes.h"
+#include "quickclean/system_storage.h"
 #include "services/access.h"
 #include "services/bounded_volumes.h"
 #include "services/growth_recorder.h"
@@ -38,6 +39,9 @@
 #include "services/trash_sizes.h"
 
 namespace orvane {
+
+// Whether the user turned on the system storage rows (off when absent).
+inline constexpr std::string_view kMeasureSystemStorageKey = "measureSystemStorage";
 
 struct AppStateServices {
   const VolumeHost& volumes;
@@ -49,6 +53,8 @@ struct AppStateServices {
   Access& access;  // its grants already restored
   CleanupCoordinator& coordinator;
   SystemEvents& events;
+  // Where the system storage lives; this machine's places when not given.
+  std::optional<SystemLocations> systemLocations = std::nullopt;
 };
 
 struct AppStateTimings {
@@ -97,6 +103,13 @@ class AppState final : public QObject {
   // day old, found when the category or drive was last measured; show it with changeText.
   const std::map<std::string, Measurement>& previousMeasurements() const { return previous_; }
   std::optional<Measurement> previousMeasurement(const std::string& key) const;
+
+  // System storage (quickclean/system_storage.h), measured read-only with the categories while
+  // the user has it turned on (kMeasureSystemStorageKey); empty while off and until measured.
+  bool measuresSystemStorage() const { return measuresSystemStorage_; }
+  const std::vector<SystemStorageRow>& systemStorage() const { return systemStorage_; }
+  // Stores the choice; turning it on measures at once, turning it off drops the rows.
+  void setMeasureSystemStorage(bool on);
 
   // The menu-bar text: free space of the first drive, or of the disk when there is none.
   std::string freeSpaceText() const;
@@ -151,6 +164,8 @@ class AppState final : public QObject {
   void lastCheckedChanged();
   void loginOnChanged();
   void previousMeasurementsChanged();
+  void measuresSystemStorageChanged();
+  void systemStorageChanged();
   void movedChanged();
   void putBackFinished(const orvane::PutBackResult& result);
 
@@ -162,6 +177,7 @@ class AppState final : public QObject {
   void readRunning();
   void drivesRead(std::vector<Drive> drives, std::map<std::string, Measurement> previous);
   void recordTargets(const Uuid& id);
+  void measureSystemStorage();
   // Replaces what is known for the keys starting with `prefix`.
   void setPrevious(const std::string& prefix, std::map<std::string, Measurement> previous);
   void setStack(std::vector<std::string> stack);
@@ -181,6 +197,11 @@ class AppState final : public QObject {
   std::map<std::string, std::int64_t> targetSizes_;
   std::map<std::string, std::string> targetIssues_;
   std::set<std::string> hiddenTargets_;
+  SystemLocations systemLocations_;
+  bool measuresSystemStorage_ = false;
+  std::vector<SystemStorageRow> systemStorage_;
+  std::uint64_t systemRun_ = 0;  // a result of an earlier run, or one from before turning it off, is dropped
+  Work systemTask_;
   std::optional<std::string> scanIssue_;
   Uuid measurementID_;
   Work measurementTask_;

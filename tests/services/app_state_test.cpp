@@ -22,6 +22,7 @@
 #include "support/blocking_volumes.h"
 #include "support/fake_login_item.h"
 #include "support/model_fixture.h"
+#include "support/system_fixtures.h"
 
 namespace orvane {
 namespace {
@@ -79,7 +80,7 @@ class AppStateTest : public ::testing::Test {
              const RunningApplications* apps = nullptr) {
     state = std::make_unique<AppState>(AppStateServices{volumes ? *volumes : fixture.volumes, apps ? *apps : fixture.apps, fixture.clock, fixture.settings,
                                                         notifications, loginItem, fixture.access, fixture.coordinator,
-                                                        fixture.events},
+                                                        fixture.events, test::systemLocationsIn(fixture.tree, "system")},
                                        timings);
     // A run starts by emptying the sizes; no result ever leaves them empty.
     QObject::connect(state.get(), &AppState::targetSizesChanged, [this] { runs += state->targetSizes().empty(); });
@@ -286,6 +287,54 @@ TEST_F(AppStateTest, ANewRunDropsTheResultsOfTheOldOne) {
   state->waitForWork();
   drainEvents();
   EXPECT_EQ(state->targetSizes().size(), TargetCatalogue::all().size()) << "each category reported once per run";
+}
+
+TEST_F(AppStateTest, SystemStorageIsMeasuredOnlyWhileTurnedOnAndTheChoiceIsStored) {
+  test::fillSystemStorage(fixture.tree, "system");
+  const std::string key(kMeasureSystemStorageKey);
+  start();
+  int changes = 0;
+  QObject::connect(state.get(), &AppState::systemStorageChanged, [&changes] { ++changes; });
+  ASSERT_TRUE(measured());
+  settle();
+  EXPECT_FALSE(state->measuresSystemStorage()) << "off by default";
+  EXPECT_TRUE(state->systemStorage().empty());
+  EXPECT_EQ(changes, 0);
+
+  state->setMeasureSystemStorage(true);
+  EXPECT_EQ(fixture.settings.readBool(key), true);
+  EXPECT_TRUE(state->systemStorage().empty()) << "measured off the main thread";
+  settle();
+  const auto expected = systemStorageRows(test::systemLocationsIn(fixture.tree, "system"));
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_EQ(state->systemStorage(), expected);
+  EXPECT_EQ(changes, 1);
+
+  // Each run measures them again; the rows stay meanwhile, and the same rows tell nobody.
+  state->measureTargets();
+  EXPECT_EQ(state->systemStorage(), expected);
+  ASSERT_TRUE(measured());
+  settle();
+  EXPECT_EQ(changes, 1);
+
+  // Off: the rows go at once, and a measurement still running is dropped.
+  state->setMeasureSystemStorage(true);
+  state->measureTargets();
+  state->setMeasureSystemStorage(false);
+  EXPECT_EQ(fixture.settings.readBool(key), false);
+  EXPECT_TRUE(state->systemStorage().empty());
+  settle();
+  EXPECT_TRUE(state->systemStorage().empty());
+  EXPECT_EQ(changes, 2);
+
+  // The stored choice holds for the next start.
+  fixture.settings.writeBool(key, true);
+  state.reset();
+  start();
+  EXPECT_TRUE(state->measuresSystemStorage());
+  ASSERT_TRUE(measured());
+  settle();
+  EXPECT_EQ(state->systemStorage(), expected);
 }
 
 TEST_F(AppStateTest, AHomeOnADeadShareShowsCapacityUnavailableWithoutHoldingTheMainThread) {

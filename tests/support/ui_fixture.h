@@ -15,6 +15,7 @@
 #include "support/fake_login_item.h"
 #include "support/fake_workspace.h"
 #include "support/model_fixture.h"
+#include "support/system_fixtures.h"
 #include "ui/window/main_window.h"
 
 namespace orvane::test {
@@ -50,7 +51,8 @@ class UiFixture : public ModelFixture {
 
   void startModels() {
     state = std::make_unique<AppState>(
-        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
+        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events,
+                         systemLocations},
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     // The window opens on the drives as read, not on the placeholder before the first read.
     bool read = false;
@@ -80,6 +82,9 @@ class UiFixture : public ModelFixture {
   FakeNotificationCenter notifications;
   FakeLoginItem loginItem;
   FakeWorkspace workspace;
+  // Where the system storage is measured when the user turns it on: below "system" in the
+  // fixture tree, empty unless a test fills it; this machine's places are never measured.
+  SystemLocations systemLocations = systemLocationsIn(tree, "system");
   std::unique_ptr<AppState> state;
   std::unique_ptr<BuildState> builds;
   std::unique_ptr<MainWindow> window;

@@ -52,6 +52,8 @@
 #include "support/fake_workspace.h"
 #include "support/fixture_tree.h"
 #include "support/qt_application.h"
+#include "support/permissions_apply.h"
+#include "support/system_fixtures.h"
 #include "support/temporary_home.h"
 #include "ui/access/access_sheet.h"
 #include "ui/build_files/build_files_view.h"
@@ -143,7 +145,8 @@ struct World {
   }
   void start() {
     state = std::make_unique<AppState>(
-        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events},
+        AppStateServices{volumes, apps, clock, settings, notifications, loginItem, access, coordinator, events,
+                         test::systemLocationsIn(tree, "system")},
         AppStateTimings{std::chrono::hours(1), std::chrono::hours(1)});
     waitUntil([&] { return state->drives().size() == 2; });  // read off the main thread
     builds = std::make_unique<BuildState>(BuildStateServices{settings, access, volumes, scanClock, coordinator, events},
@@ -343,6 +346,29 @@ void exploreMeasured(World& world) {
   world.tree.file("Mixed/photo.png", std::string(60'000, 'x'));
   world.tree.file("Mixed/archive.tar.gz", std::string(1'050'000, 'x'));
   world.tree.file("Mixed/bad\xff name.log", std::string(8'000, 'x'));
+}
+
+// System storage turned on and measured. APT's partial/ is its own user's alone, as on Debian;
+// `unreadable` adds a journal folder that cannot be read and a snap whose current revision is
+// unknown. Root reads everything, so permissions are made to apply to the measuring threads.
+void systemStorageShown(World& world, bool unreadable) {
+  test::fillSystemStorage(world.tree, "system");
+  std::vector<std::string> locked{world.tree.folder("system/var/cache/apt/archives/partial")};
+  if (unreadable) {
+    locked.push_back(world.tree.folder("system/run/log/journal"));
+    world.tree.file("system/var/lib/snapd/snaps/vlc_3078.snap", std::string(200'000, 's'));
+  }
+  for (const auto& folder : locked) ::chmod(folder.c_str(), 0);
+  world.settings.writeBool(std::string(kMeasureSystemStorageKey), true);
+  {
+    test::PermissionsApply permissions;  // the model's threads start here
+    world.start();
+  }
+  world.window->setTab(0);
+  waitUntil([&] { return world.state->systemStorage().size() == 4; });
+  world.settle();
+  if (auto* scroll = world.window->quickClean()->findChild<QScrollArea*>())
+    scroll->ensureWidgetVisible(world.window->quickClean()->systemGroup(), 0, 0);
 }
 
 const State kStates[] = {
@@ -547,6 +573,8 @@ const State kStates[] = {
        w.measured();
        waitUntil([&] { return w.state->previousMeasurements().size() > 2; });
      }},
+    {"quick-clean-system-storage", [](World& w) { systemStorageShown(w, false); }},
+    {"quick-clean-system-storage-unreadable", [](World& w) { systemStorageShown(w, true); }},
     {"build-files-grown",
      [](World& w) {
        projectsOfEveryVerdict(w);

@@ -32,6 +32,11 @@ constexpr Row kCategories[] = {
     {"compilercache", "application-x-sharedlib"},
     {"containers", "x-package-repository network-workgroup"},
     {"androidimages", "media-optical"},
+    // System storage rows.
+    {"journal", "text-x-log text-x-generic"},
+    {"apt", "system-software-install x-package-repository"},
+    {"flatpak", "application-x-flatpak application-x-addon"},
+    {"snap", "application-vnd.snap package-x-generic"},
 };
 
 // Families share an icon: libraries, build output, caches, environments.

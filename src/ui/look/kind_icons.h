@@ -10,7 +10,7 @@
 
 namespace orvane {
 
-// The names tried for a category (by its id) or a build kind (by its text); empty when the
+// The names tried for a category or a system storage row (by its id) or a build kind (by its text); empty when the
 // table has no row for it.
 QStringList categoryIconNames(std::string_view categoryId);
 QStringList buildKindIconNames(std::string_view kind);

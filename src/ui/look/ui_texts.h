@@ -37,6 +37,10 @@ inline constexpr std::string_view privacyPolicy = "Privacy Policy";
 inline constexpr std::string_view contactSupport = "Contact Support";
 inline constexpr std::string_view rateOrvane = "Rate Orvane";
 inline constexpr std::string_view shareOrvane = "Share Orvane";
+inline constexpr std::string_view measureSystemStorage = "Measure system storage";
+inline constexpr std::string_view measureSystemStorageNote =
+    "Shows how much the systemd journal, the APT package cache, Flatpak and disabled Snap revisions take, with "
+    "the command that cleans each. Read only: Orvane never moves anything there.";
 // The desktop has no share sheet: sharing offers these two instead.
 inline constexpr std::string_view copyLink = "Copy Link";
 inline constexpr std::string_view sendByEmail = "Send by Email\u2026";
@@ -105,6 +109,13 @@ inline constexpr std::string_view incomplete = "Incomplete";
 inline constexpr std::string_view manualReview = "Manual review";
 inline constexpr std::string_view estimate = "Estimate";
 inline constexpr std::string_view howDoIEmptyIt = "How do I empty it?";
+inline constexpr std::string_view systemStorage = "System storage \u2014 cleaned by its owner";
+inline constexpr std::string_view systemStorageNote =
+    "Measured read only. Orvane never moves anything here: copy a command and run it in a terminal.";
+inline constexpr std::string_view copyCommand = "Copy Command";
+inline constexpr std::string_view copied = "Copied";
+inline std::string copyCommandFor(std::string_view title) { return "Copy the command for " + std::string(title); }
+inline std::string atLeastSize(const std::string& size) { return "at least " + size; }
 
 // Review sheet (the rest is in review_sentences.h).
 inline std::string includeName(std::string_view name) { return "Include " + std::string(name); }

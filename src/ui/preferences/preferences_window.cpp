@@ -77,6 +77,16 @@ PreferencesWindow::PreferencesWindow(PreferencesServices services, QWidget* pare
   notice_->setWordWrap(true);
   form->addWidget(notice_);
 
+  systemStorage_ = new QCheckBox(shownText(texts::measureSystemStorage), this);
+  systemStorage_->setChecked(services_.state.measuresSystemStorage());
+  connect(systemStorage_, &QCheckBox::clicked, this, [this](bool on) { services_.state.setMeasureSystemStorage(on); });
+  connect(&services_.state, &AppState::measuresSystemStorageChanged, this,
+          [this] { systemStorage_->setChecked(services_.state.measuresSystemStorage()); });
+  form->addWidget(systemStorage_);
+  QLabel* systemNote = makeLabel(texts::measureSystemStorageNote, style::Font::caption, this, Tone::secondary);
+  systemNote->setWordWrap(true);
+  form->addWidget(systemNote);
+
   if (services_.privacyPolicy) {
     privacy_ = makeLink(texts::privacyPolicy, this);
     connect(privacy_, &QPushButton::clicked, this, [this] { services_.workspace.open(*services_.privacyPolicy); });

@@ -1,7 +1,7 @@
 #pragma once
 
 // Preferences: the appearance, the low-space alerts switch with the notification permission
-// behind it, when alerts fire, and links to the privacy policy, support, the store page and
+// behind it, when alerts fire, the switch that measures system storage, and links to the privacy policy, support, the store page and
 // sharing it.
 
 #include <QDialog>
@@ -50,6 +50,7 @@ class PreferencesWindow final : public QDialog {
   QButtonGroup* appearance() const { return appearance_; }
   QCheckBox* alertsSwitch() const { return alerts_; }
   QLabel* notice() const { return notice_; }
+  QCheckBox* systemStorageSwitch() const { return systemStorage_; }
   bool requesting() const { return requesting_; }
   QPushButton* privacyLink() const { return privacy_; }
   QPushButton* supportLink() const { return support_; }
@@ -67,6 +68,7 @@ class PreferencesWindow final : public QDialog {
   QButtonGroup* appearance_ = nullptr;
   QCheckBox* alerts_ = nullptr;
   QLabel* notice_ = nullptr;
+  QCheckBox* systemStorage_ = nullptr;
   QPushButton* privacy_ = nullptr;
   QPushButton* support_ = nullptr;
   QPushButton* rate_ = nullptr;

@@ -16,6 +16,7 @@
 #include "services/ignore_list.h"
 #include "ui/look/ui_texts.h"
 #include "ui/quick_clean/category_row.h"
+#include "ui/quick_clean/system_row.h"
 #include "ui/widgets/labels.h"
 #include "ui/window/result_banner.h"
 #include "ui/window/running_banner.h"
@@ -84,6 +85,21 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, IgnoreList& igno
   rows->addSpacing(12);
   rows->addWidget(otherToggle_, 0, Qt::AlignLeft);
   rows->addWidget(otherGroup_);
+
+  systemGroup_ = new QWidget(list);
+  auto* system = new QVBoxLayout(systemGroup_);
+  system->setContentsMargins(0, 12, 0, 0);
+  system->setSpacing(0);
+  QLabel* systemTitle = makeLabel(texts::systemStorage, style::Font::headline, systemGroup_);
+  QLabel* systemNote = makeLabel(texts::systemStorageNote, style::Font::caption, systemGroup_, Tone::secondary);
+  systemNote->setWordWrap(true);
+  system->addWidget(systemTitle);
+  system->addSpacing(3);
+  system->addWidget(systemNote);
+  systemList_ = new QVBoxLayout;
+  systemList_->setSpacing(0);
+  system->addLayout(systemList_);
+  rows->addWidget(systemGroup_);
   rows->addStretch(1);
   otherGroup_->setVisible(false);
   connect(otherToggle_, &QToolButton::toggled, this, [this](bool open) {
@@ -121,6 +137,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, IgnoreList& igno
   connect(&ignores_, &IgnoreList::changed, this, &QuickCleanView::updateHidden);
   connect(&state_, &AppState::runningChanged, this, [this] { running_->setApps(state_.running()); });
   connect(&state_, &AppState::lastResultChanged, this, &QuickCleanView::updateResult);
+  connect(&state_, &AppState::systemStorageChanged, this, &QuickCleanView::updateSystem);
   connect(&access, &Access::rootsChanged, this, &QuickCleanView::updateTickable);
   running_->setApps(state_.running());
   updateSelection();
@@ -128,6 +145,7 @@ QuickCleanView::QuickCleanView(AppState& state, Access& access, IgnoreList& igno
   updateTickable();
   updateHidden();
   updateResult();
+  updateSystem();
 }
 
 CategoryRow* QuickCleanView::row(const std::string& id) const {
@@ -198,6 +216,18 @@ void QuickCleanView::updateResult() {
     });
     bannerSlot_->addWidget(result_);
   }
+}
+
+void QuickCleanView::updateSystem() {
+  // Each row is made anew: a row's parts (command, issue, copy button) depend on what was read.
+  for (SystemRow* row : systemRows_) delete row;
+  systemRows_.clear();
+  for (const SystemStorageRow& measured : state_.systemStorage()) {
+    auto* row = new SystemRow(measured, systemGroup_);
+    systemList_->addWidget(row);
+    systemRows_.push_back(row);
+  }
+  systemGroup_->setHidden(systemRows_.empty());
 }
 
 }  // namespace orvane

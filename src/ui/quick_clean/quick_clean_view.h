@@ -1,8 +1,9 @@
 #pragma once
 
 // The "Cache review" tab: the bulk categories with their sizes and boxes, the owner-managed
-// ones in a collapsed group, the banners, and the selection bar that starts the review. The
-// categories the state leaves out on this machine have no row shown.
+// ones in a collapsed group, the system storage when the user turned it on, the banners, and
+// the selection bar that starts the review. The categories the state leaves out on this
+// machine have no row shown.
 
 #include <QMenu>
 #include <QPointer>
@@ -25,6 +26,7 @@ class CategoryRow;
 class IgnoreList;
 class ResultBanner;
 class RunningBanner;
+class SystemRow;
 
 class QuickCleanView final : public QWidget {
   Q_OBJECT
@@ -40,6 +42,9 @@ class QuickCleanView final : public QWidget {
   ResultBanner* resultBanner() const { return result_; }
   QToolButton* otherToggle() const { return otherToggle_; }
   QWidget* otherGroup() const { return otherGroup_; }
+  // The system storage heading and rows, hidden while there are none.
+  QWidget* systemGroup() const { return systemGroup_; }
+  const std::vector<SystemRow*>& systemRows() const { return systemRows_; }
   QLabel* countLabel() const { return count_; }
   QPushButton* clearButton() const { return clear_; }
   QPushButton* reviewButton() const { return review_; }
@@ -55,6 +60,7 @@ class QuickCleanView final : public QWidget {
   // ones are left out; an ignored category is never selected.
   void updateHidden();
   void updateResult();
+  void updateSystem();
 
   AppState& state_;
   IgnoreList& ignores_;
@@ -68,6 +74,9 @@ class QuickCleanView final : public QWidget {
   QVBoxLayout* bannerSlot_;
   QToolButton* otherToggle_;
   QWidget* otherGroup_;
+  QWidget* systemGroup_;
+  QVBoxLayout* systemList_;
+  std::vector<SystemRow*> systemRows_;
   QLabel* count_;
   QPushButton* clear_;
   QPushButton* review_;

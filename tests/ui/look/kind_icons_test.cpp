@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "quickclean/system_storage.h"
 #include "quickclean/target_catalogue.h"
 #include "safety/build_recognition.h"
 #include "safety/build_rules.h"
@@ -34,6 +35,7 @@ TEST(KindIconsTest, EveryCategoryAndBuildKindHasAnIconOfTheThemeAndRowsCanBeTold
   };
   Group groups[] = {{"category", {}}, {"build kind", {}}};
   for (const auto& target : TargetCatalogue::all()) groups[0].rows[target.id] = categoryIconNames(target.id);
+  for (const auto id : kSystemStorageIds) groups[0].rows[std::string(id)] = categoryIconNames(id);
   for (const auto& kind : everyBuildKind()) groups[1].rows[kind] = buildKindIconNames(kind);
   for (const auto& group : groups) {
     std::set<QString> shown;

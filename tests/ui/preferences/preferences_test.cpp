@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/locations.h"
+#include "services/app_state.h"
 #include "services/low_space_alerts.h"
 #include "support/ui_fixture.h"
 #include "ui/look/palettes.h"
@@ -140,6 +141,23 @@ TEST_F(PreferencesTest, TheStoredAppearanceIsShownAndAChoiceIsStoredAndApplied) 
   QTest::mouseClick(window->appearance()->button(2), Qt::LeftButton);
   EXPECT_EQ(fixture.settings.readString(std::string(kAppearanceKey)), "Dark");
   EXPECT_EQ(themes, std::vector<AppTheme>{AppTheme::dark});
+}
+
+TEST_F(PreferencesTest, TheSystemStorageSwitchIsOffByDefaultAndTurnsTheMeasurementOnAndOff) {
+  const std::string key(kMeasureSystemStorageKey);
+  QCheckBox* measure = open().systemStorageSwitch();
+  EXPECT_EQ(measure->text(), "Measure system storage");
+  EXPECT_FALSE(measure->isChecked());
+  EXPECT_FALSE(fixture.settings.readBool(key).has_value()) << "nothing stored until chosen";
+  measure->click();
+  EXPECT_TRUE(measure->isChecked());
+  EXPECT_TRUE(fixture.state->measuresSystemStorage());
+  EXPECT_EQ(fixture.settings.readBool(key), true);
+  // Shown again as stored, and followed when the state changes elsewhere.
+  EXPECT_TRUE(open().systemStorageSwitch()->isChecked());
+  fixture.state->setMeasureSystemStorage(false);
+  EXPECT_FALSE(window->systemStorageSwitch()->isChecked());
+  EXPECT_EQ(fixture.settings.readBool(key), false);
 }
 
 TEST_F(PreferencesTest, LinksGoThroughTheOpenerAndTheStorePageKeepsItsQuery) {

@@ -1,4 +1,6 @@
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QMenu>
@@ -10,14 +12,17 @@
 #include <filesystem>
 
 #include "cleanup/action_log_reader.h"
+#include "core/byte_text.h"
 #include "core/file_system.h"
 #include "core/locations.h"
 #include "quickclean/target_catalogue.h"
 #include "services/ignored_items.h"
 #include "ui/access/access_sheet.h"
+#include "support/system_fixtures.h"
 #include "support/ui_fixture.h"
 #include "ui/quick_clean/category_row.h"
 #include "ui/quick_clean/quick_clean_view.h"
+#include "ui/quick_clean/system_row.h"
 #include "ui/review/review_model.h"
 #include "ui/review/review_sheet.h"
 #include "ui/widgets/size_text.h"
@@ -93,6 +98,65 @@ TEST_F(QuickCleanTest, RowsShowSizesIssuesAndTheOwnerGroupStartsCollapsed) {
   // A new window starts collapsed again.
   fixture.openWindow();
   EXPECT_TRUE(view().otherGroup()->isHidden());
+}
+
+TEST_F(QuickCleanTest, SystemStorageRowsOfferTheirCommandAndAreNeverTicked) {
+  QuickCleanView& shown = view();
+  test::fillSystemStorage(fixture.tree, "system");
+  ASSERT_TRUE(measured());
+  drainEvents();
+  EXPECT_TRUE(shown.systemGroup()->isHidden()) << "off by default";
+  EXPECT_TRUE(shown.systemRows().empty());
+
+  fixture.state->setMeasureSystemStorage(true);
+  ASSERT_TRUE(waitUntil([&] { return shown.systemRows().size() == 4; }));
+  EXPECT_FALSE(shown.systemGroup()->isHidden());
+  const auto& rows = fixture.state->systemStorage();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const SystemRow* row = shown.systemRows()[i];
+    SCOPED_TRACE(rows[i].id);
+    EXPECT_EQ(row->id(), rows[i].id);
+    EXPECT_TRUE(row->findChildren<QCheckBox*>().isEmpty()) << "nothing to tick";
+    EXPECT_EQ(row->sizeLabel()->text().toStdString(), byteText(rows[i].size));
+    EXPECT_EQ(row->commandLabel()->text().toStdString(), rows[i].command);
+    EXPECT_EQ(row->copyButton()->accessibleName().toStdString(), "Copy the command for " + rows[i].title);
+  }
+  // The snap row's two disabled revisions: a line each, copied together.
+  QPushButton* copy = shown.systemRows()[3]->copyButton();
+  copy->click();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(),
+            "sudo snap remove core22 --revision=1000\nsudo snap remove firefox --revision=4100");
+  EXPECT_EQ(copy->text(), "Copied");
+  EXPECT_TRUE(fixture.state->selected().empty()) << "copying selects nothing";
+  EXPECT_TRUE(std::filesystem::exists(fixture.tree.path("system/var/lib/snapd/snaps/core22_1000.snap")));
+
+  fixture.state->setMeasureSystemStorage(false);
+  EXPECT_TRUE(shown.systemGroup()->isHidden());
+  EXPECT_TRUE(shown.systemRows().empty());
+}
+
+TEST(SystemRowTest, ARowSaysWhatCouldBeReadAndOffersACommandOnlyWhenThereIsOne) {
+  const std::string partly(sentences::systemFolderPartlyUnreadable);
+  const std::string unreadable(sentences::systemFolderUnreadable);
+  const struct {
+    SystemStorageRow row;
+    const char* size;
+  } cases[] = {
+      {{"apt", "APT package cache", "sudo apt-get clean", 1'470'000'000, std::nullopt, false}, "1.47 GB"},
+      {{"apt", "APT package cache", "sudo apt-get clean", 1'470'000'000, partly, true}, "at least 1.47 GB"},
+      {{"flatpak", "Flatpak installations", "flatpak uninstall --unused", 9'000'000, std::nullopt, true}, "at least 9 MB"},
+      {{"journal", "systemd journal", "sudo journalctl --vacuum-size=500M", -1, unreadable, false}, "Incomplete"},
+      {{"snap", "Disabled Snap revisions", "", 0, std::nullopt, false}, "Zero KB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    SystemRow row(c.row);
+    EXPECT_EQ(row.sizeLabel()->text().toStdString(), c.size);
+    EXPECT_EQ(row.issueLabel() ? std::optional(row.issueLabel()->text().toStdString()) : std::nullopt, c.row.issue);
+    // Nothing to clean, nothing to copy.
+    EXPECT_EQ(row.copyButton() != nullptr, !c.row.command.empty());
+    EXPECT_EQ(row.commandLabel() != nullptr, !c.row.command.empty());
+  }
 }
 
 TEST_F(QuickCleanTest, CategoriesThisMachineCannotHaveHaveNoRowUntilTheirFolderAppears) {
