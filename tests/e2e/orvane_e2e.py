@@ -205,6 +205,14 @@ def gio_trash_list(run):
                           timeout=30).stdout.splitlines()
 
 
+def review_sheet(window):
+    """The review once it lists its items: the sheet and the rows that include an item."""
+    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
+    included = wait_for(lambda: [row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
+                                 if row.name.startswith("Include ")], what="the review's items")
+    return sheet, included
+
+
 def scenario_build_files_move(run):
     """Moves two findings to the Trash through the review, with the program's clock an hour
     ahead so that the files just made have passed the recent-change rule, and puts both back
@@ -231,9 +239,7 @@ def scenario_build_files_move(run):
     run.check(True, "a click on one check box and the other row's “Toggle” action: both rows read ticked on the bus, "
                     "“Review 2 selected…”")
     window.press(window.button("Review 2 selected\u2026"))
-    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
-    included = wait_for(lambda: [row for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
-                                 if row.name.startswith("Include ")], what="the review's items")
+    sheet, included = review_sheet(window)
     items = [row.name for row in included]
     run.check(sorted(items) == ["Include node_modules", "Include target"], f"the review lists both: {items}")
     run.check(all(checked(row) and "Toggle" in actions(row) for row in included), "both read included and can be left out")
@@ -306,9 +312,8 @@ def scenario_quick_clean(run):
     window.find(pyatspi.ROLE_LABEL, "1 categories selected", timeout=20)
     run.check(checked(window.find(pyatspi.ROLE_CHECK_BOX, "Select " + PIP)), "the category is ticked")
     window.press(window.button("Review selected items\u2026"))
-    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
-    items = wait_for(lambda: [row.description.split(" \u00b7 ")[0] for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
-                              if row.name.startswith("Include ")], what="the review's items")
+    sheet, included = review_sheet(window)
+    items = [row.description.split(" \u00b7 ")[0] for row in included]
     run.check(items == [pip], f"the review lists the category's folder: {items}")
     move = window.button("Move 1 to Trash", within=sheet)
     window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
@@ -546,9 +551,8 @@ def scenario_explore_review_cancel(run):
     run.check(shown == ["Show in File Manager", "Review move to Trash\u2026"], f"the context menu on the bus: {shown}")
     run.check(enabled(item), "“Review move to Trash…” is enabled")
     run.session.key("Return")
-    sheet = window.find(pyatspi.ROLE_DIALOG, "Review before moving", timeout=60)
-    items = wait_for(lambda: [row.description.split(" \u00b7 ")[0] for row in window.all(pyatspi.ROLE_LIST_ITEM, within=sheet)
-                              if row.name.startswith("Include ")], what="the review's items")
+    sheet, included = review_sheet(window)
+    items = [row.description.split(" \u00b7 ")[0] for row in included]
     run.check(items == [old], f"the review lists the entry: {items}")
     move = window.button("Move 1 to Trash", within=sheet)
     window.press(window.find(pyatspi.ROLE_CHECK_BOX, ACKNOWLEDGEMENT, within=sheet))
