@@ -18,6 +18,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/row_check_box.h"
 #include "ui/widgets/path_text.h"
 
 namespace orvane {
@@ -115,7 +116,7 @@ AccessSheet::AccessSheet(AppState& state, Access& access, IgnoreList& ignores, Q
   ignoredColumn->addWidget(ignoredScroll, 1);
   column->addWidget(ignoredSection_, 1);
   column->addWidget(makeLine(QFrame::HLine, this));
-  login_ = new QCheckBox(shownText(texts::openAtLoginSwitch), this);
+  login_ = new OutlinedCheckBox(shownText(texts::openAtLoginSwitch), this);
   column->addWidget(login_);
   auto* bottom = new QHBoxLayout;
   bottom->addStretch(1);

@@ -23,6 +23,7 @@
 #include "ui/look/ui_texts.h"
 #include "ui/preferences/preference_links.h"
 #include "ui/widgets/labels.h"
+#include "ui/widgets/row_check_box.h"
 
 namespace orvane {
 namespace {
@@ -67,7 +68,7 @@ PreferencesWindow::PreferencesWindow(PreferencesServices services, QWidget* pare
   appearanceRow->addLayout(segments);
   form->addLayout(appearanceRow);
 
-  alerts_ = new QCheckBox(shownText(texts::notifyLowSpace), this);
+  alerts_ = new OutlinedCheckBox(shownText(texts::notifyLowSpace), this);
   connect(alerts_, &QCheckBox::clicked, this, &PreferencesWindow::switchAlerts);
   form->addWidget(alerts_);
   QLabel* note = makeLabel(texts::alertsApply, style::Font::caption, this, Tone::secondary);
@@ -77,7 +78,7 @@ PreferencesWindow::PreferencesWindow(PreferencesServices services, QWidget* pare
   notice_->setWordWrap(true);
   form->addWidget(notice_);
 
-  systemStorage_ = new QCheckBox(shownText(texts::measureSystemStorage), this);
+  systemStorage_ = new OutlinedCheckBox(shownText(texts::measureSystemStorage), this);
   systemStorage_->setChecked(services_.state.measuresSystemStorage());
   connect(systemStorage_, &QCheckBox::clicked, this, [this](bool on) { services_.state.setMeasureSystemStorage(on); });
   connect(&services_.state, &AppState::measuresSystemStorageChanged, this,

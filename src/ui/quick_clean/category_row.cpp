@@ -30,7 +30,7 @@ CategoryRow::CategoryRow(const Target& target, QWidget* parent) : QWidget(parent
   row->setContentsMargins(8, 7, 8, 7);
   row->setSpacing(14);
 
-  check_ = new RowCheckBox(this);
+  check_ = new OutlinedCheckBox(this);
   check_->setAccessibleName(shownText(texts::selectTitle(target.title)));
   row->addWidget(check_, 0, Qt::AlignTop);
   connect(check_, &QCheckBox::clicked, this, [this](bool on) { emit toggled(id_, on); });

@@ -18,6 +18,7 @@
 #include "ui/review/review_model.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/row_accessibility.h"
+#include "ui/widgets/row_check_box.h"
 
 namespace orvane {
 
@@ -78,7 +79,7 @@ ReviewSheet::ReviewSheet(const CleanupPlan& plan, CleanupCoordinator& coordinato
                      .showMenu = {}});
   column->addWidget(list_, 1);
 
-  acknowledgement_ = new QCheckBox(this);
+  acknowledgement_ = new OutlinedCheckBox(this);
   // A check box cannot wrap its text; the label beside it does, and clicking it ticks the box.
   auto* ackRow = new QHBoxLayout;
   QLabel* ackText = makeLabel(sentences::reviewAcknowledgement, style::Font::body, this);

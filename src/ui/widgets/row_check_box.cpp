@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPalette>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
 
@@ -46,7 +47,7 @@ void paintRowCheckBox(QPainter& painter, const QRect& box, bool checked, bool en
   painter.restore();
 }
 
-void RowCheckBox::paintEvent(QPaintEvent*) {
+void OutlinedCheckBox::paintEvent(QPaintEvent*) {
   QStyleOptionButton option;
   initStyleOption(&option);
   const QRect box = style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this);
@@ -57,6 +58,11 @@ void RowCheckBox::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(style::accent(palette()), 2));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(QRectF(box).adjusted(-1.5, -1.5, 1.5, 1.5), 3, 3);
+  }
+  if (!text().isEmpty()) {
+    QStyleOptionButton label = option;
+    label.rect = style()->subElementRect(QStyle::SE_CheckBoxContents, &option, this);
+    style()->drawControl(QStyle::CE_CheckBoxLabel, &label, &painter, this);
   }
 }
 

@@ -22,9 +22,10 @@ struct CheckBoxColours {
 CheckBoxColours checkBoxColours(const QPalette& palette, bool enabled);
 void paintRowCheckBox(QPainter& painter, const QRect& box, bool checked, bool enabled, const QPalette& palette);
 
-// A check box widget drawn the same way, for rows made of widgets; a focus ring around the box
+// A check box widget drawn the same way, for rows made of widgets and the window's other
+// switches, with its text beside the box as the style lays it out; a focus ring around the box
 // while the keyboard is on it.
-class RowCheckBox final : public QCheckBox {
+class OutlinedCheckBox final : public QCheckBox {
   Q_OBJECT
 
  public:

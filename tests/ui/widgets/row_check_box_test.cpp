@@ -51,17 +51,30 @@ TEST(RowCheckBoxTest, BoxesStandOutInLightAndDarkWithoutLookingSelected) {
   }
 }
 
-// The widget rows' box is drawn the same way: on the dark palette its edge stands out.
-TEST(RowCheckBoxTest, TheWidgetBoxStandsOutOnTheDarkPalette) {
-  RowCheckBox box;
-  box.setPalette(darkPalette());
-  box.resize(box.sizeHint());
-  const QImage image = box.grab().toImage();
-  QStyleOptionButton option;
-  option.initFrom(&box);
-  const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
-  ASSERT_FALSE(indicator.isEmpty());
-  EXPECT_GE(edgeContrast(image, indicator, darkPalette().color(QPalette::Window)), 3.0);
+// The widget is drawn the same way, bare in a row or with its text as a switch: on the dark
+// palette its edge stands out, and the text beside it is drawn and reads.
+TEST(OutlinedCheckBoxTest, TheBoxStandsOutOnTheDarkPaletteWithOrWithoutText) {
+  for (const QString& text : {QString(), QStringLiteral("Measure system storage")}) {
+    SCOPED_TRACE(text.toStdString());
+    OutlinedCheckBox box(text);
+    box.setPalette(darkPalette());
+    box.resize(box.sizeHint());
+    const QImage image = box.grab().toImage();
+    QStyleOptionButton option;
+    option.initFrom(&box);
+    option.text = text;
+    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    ASSERT_FALSE(indicator.isEmpty());
+    const QColor window = darkPalette().color(QPalette::Window);
+    EXPECT_GE(edgeContrast(image, indicator, window), 3.0);
+    if (text.isEmpty()) continue;
+    double strongest = 1;
+    const QRect contents = box.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &box) & image.rect();
+    for (int y = contents.top(); y <= contents.bottom(); ++y)
+      for (int x = contents.left(); x <= contents.right(); ++x)
+        strongest = std::max(strongest, contrast(image.pixelColor(x, y), window));
+    EXPECT_GE(strongest, 4.5) << "the text is drawn beside the box";
+  }
 }
 
 }  // namespace
