@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "buildfiles/listed_cache_tags.h"
 #include "buildfiles/project_ages.h"
 #include "buildfiles/scan_skips.h"
 #include "cleanup/inspection.h"
@@ -91,6 +92,7 @@ class Scan {
       return Visit::stop;
     }
     ages_.reach(entry.level);
+    const std::optional<bool> tagged = listedTags_.take(entry.level, entry.path);
     if (isSkipped(entry)) {
       if (!isVersionControlFolder(entry.name)) countAge(entry);
       return Visit::skipDescendants;
@@ -127,7 +129,7 @@ class Scan {
 
     // Version control holds no projects, and its times say nothing of work on one.
     if (isVersionControlFolder(entry.name)) return Visit::skipDescendants;
-    if (auto match = matchBuildFolder(entry.path, &siblingNames(entry))) {
+    if (auto match = matchBuildFolder(entry.path, &siblingNames(entry), tagged)) {
       if (!protectionReason(entry.path)) {
         ages_.awaitProject(entry.path);
         addFinding(entry.path, location_, *match, entry.stat ? std::optional(entry.stat->modified.wallTime()) : std::nullopt);
@@ -151,6 +153,7 @@ class Scan {
   // everywhere below it. `level` is the entries' level; the walk enters folders in pre-order,
   // so a folder entered at or above the project's level lies outside it.
   bool readsTimesIn(const std::string& folder, int level, const std::vector<DirEntry>& entries) {
+    listedTags_.list(level);
     if (projectLevel_ && level - 1 <= *projectLevel_) projectLevel_.reset();
     if (!projectLevel_ && mayHoldFinding(folder, level, entries)) projectLevel_ = level - 1;
     return projectLevel_.has_value();
@@ -158,8 +161,8 @@ class Scan {
 
   // Whether an entry may become a finding when the walk reaches it (a superset of visit()'s
   // rule): a folder the walk examines whose name a rule gives, or which tags itself as a cache.
-  // The names first: a tag costs reads.
-  bool mayHoldFinding(const std::string& folder, int level, const std::vector<DirEntry>& entries) const {
+  // The names first: a tag costs reads, and each one read is kept for visit().
+  bool mayHoldFinding(const std::string& folder, int level, const std::vector<DirEntry>& entries) {
     if (level >= options_.limits.level) return false;
     std::vector<std::string> examined;  // the folders visit() would try to match
     for (const DirEntry& entry : entries) {
@@ -172,7 +175,12 @@ class Scan {
       if (mayBeNamedBuildFolder(entry.name)) return true;
       examined.push_back(std::move(path));
     }
-    return std::any_of(examined.begin(), examined.end(), [](const std::string& path) { return tagsItselfAsCache(path); });
+    for (std::string& path : examined) {
+      const bool tagged = tagsItselfAsCache(path);
+      listedTags_.remember(level, std::move(path), tagged);
+      if (tagged) return true;
+    }
+    return false;
   }
 
   // The names beside an entry are its parent's listing, already read by the enumeration.
@@ -274,6 +282,7 @@ class Scan {
   std::vector<std::size_t> uninspected_;  // positions in result_.findings
   std::future<FilesInUse> inUse_;         // one pass for every inspection, from the first finding on
   std::optional<int> projectLevel_;       // of the project folder the walk is in (readsTimesIn)
+  ListedCacheTags listedTags_;            // the tags mayHoldFinding read, until visit() reaches their folders
   ProjectAges ages_{result_.projectModified, root_};
 };
 

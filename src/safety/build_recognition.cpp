@@ -57,7 +57,8 @@ bool mayBeNamedBuildFolder(std::string_view name) {
   return std::any_of(kBuildRules.begin(), kBuildRules.end(), [name](const BuildRuleRow& rule) { return isNamed(rule, name); });
 }
 
-std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames) {
+std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames,
+                                           std::optional<bool> tagged) {
   const std::string name(lastComponent(folder));
   // Exact, case-sensitive here, and before any listing.
   if (protectionTables().sensitiveFolderNamesExact.contains(name)) return std::nullopt;
@@ -71,7 +72,7 @@ std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const Name
     return matchOf(kDerivedDataRule);
   for (const auto& rule : kBuildRules)
     if (isNamed(rule, name) && holds(rule.condition, *siblingNames)) return matchOf(rule);
-  if (tagsItselfAsCache(folder)) return matchOf(kTaggedCacheRule);
+  if (tagged ? *tagged : tagsItselfAsCache(folder)) return matchOf(kTaggedCacheRule);
   return std::nullopt;
 }
 

@@ -18,8 +18,10 @@ struct BuildMatch {
 
 // Whether a folder is recognised build output or a dependency folder, from its name and the
 // names beside it (listed from its parent when not given); failing those, whether it tags
-// itself as a cache. Safe from any thread.
-std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames = nullptr);
+// itself as a cache (`tagged`: that answer when the caller has read it already, else read
+// here). Safe from any thread.
+std::optional<BuildMatch> matchBuildFolder(const std::string& folder, const NameSet* siblingNames = nullptr,
+                                           std::optional<bool> tagged = std::nullopt);
 
 // Whether matchBuildFolder could recognise a folder of this name without its cache tag: a
 // rule names it (whatever lies beside it), or it may be Xcode derived data.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <map>
 #include <set>
@@ -11,6 +14,7 @@
 #include "core/locations.h"
 #include "core/paths.h"
 #include "safety/build_recognition.h"
+#include "safety/cache_tag.h"
 #include "support/holding_process.h"
 #include "support/review_fixture.h"
 
@@ -233,6 +237,86 @@ TEST_F(Scanner, ReportsProgressWithThePlace) {
                     granted.clock, {}, options);
   EXPECT_EQ(places, (std::vector<std::string>{"loc \u203A alpha", "loc \u203A alpha \u203A beta",
                                               "loc \u203A alpha \u203A beta"}));
+}
+
+// How often each watched folder's cache tag was opened, as the kernel tells it.
+class TagOpens {
+ public:
+  explicit TagOpens(const std::vector<std::string>& folders) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+    for (const auto& folder : folders) watched_[::inotify_add_watch(fd_, folder.c_str(), IN_OPEN)] = folder;
+  }
+  ~TagOpens() { ::close(fd_); }
+  bool ready() const { return fd_ >= 0 && !watched_.contains(-1); }
+
+  std::map<std::string, int> counts() {
+    std::map<std::string, int> opens;
+    for (const auto& [watch, folder] : watched_) opens[folder] = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t length; (length = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+      for (ssize_t at = 0; at < length;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        if (event->mask & IN_Q_OVERFLOW) opens["(events lost)"] = 1;
+        if (event->len && !(event->mask & IN_ISDIR) && std::string_view(event->name) == kCacheTagName)
+          ++opens[watched_[event->wd]];
+      }
+    }
+    return opens;
+  }
+
+ private:
+  int fd_;
+  std::map<int, std::string> watched_;
+};
+
+TEST_F(Scanner, ReadsEachFoldersCacheTagOnceAndFindsTheTaggedOnesAsBefore) {
+  // Ordinary folders hold a tag without the signature, so that every look at one opens a file.
+  const std::string plain = "not a cache";
+  const std::string tag(kCacheTagSignature);
+  const std::map<std::string, std::string> tags{
+      {"home", plain},                           // the location itself
+      {"home/papers", plain},                    // outside every project
+      {"home/papers/letters", plain},
+      {"home/papers/letters/2024", plain},
+      {"home/attic", plain},
+      {"home/attic/old", plain},
+      {"home/attic/stash", tag},                 // known only by its tag, beside ordinary folders
+      {"home/attic/stash/inner", plain},         // inside a finding: never looked at
+      {"home/sounds", plain},
+      {"home/sounds/ambient", plain},
+      {"home/sounds/ambient/objects", tag},      // makes its parent a possible project
+      {"home/sounds/ambient/notes", plain},
+      {"home/web", plain},
+      {"home/web/node_modules", plain},          // recognised by its name: its tag is not needed
+      {"home/web/src", plain},                   // inside a project, looked at on arrival only
+      {"home/web/cache", tag},
+  };
+  tree.file("home/web/package.json", "{}");
+  for (const auto& [folder, content] : tags) tree.file(folder + "/" + std::string(kCacheTagName), content);
+
+  std::vector<std::string> folders;
+  for (const auto& [folder, content] : tags) folders.push_back(tree.path(folder));
+  TagOpens opens(folders);
+  ASSERT_TRUE(opens.ready());
+  ScanOptions walkOnly;
+  walkOnly.inspectFindings = false;
+  const ScanResult result = scan("home", walkOnly);
+
+  std::map<std::string, int> expected;
+  for (const auto& [folder, content] : tags)
+    expected[tree.path(folder)] = folder.ends_with("inner") || folder.ends_with("node_modules") ? 0 : 1;
+  EXPECT_EQ(opens.counts(), expected);
+
+  std::map<std::string, std::string> kinds;
+  for (const auto& finding : result.findings) kinds[finding.url.substr(tree.root().size() + 1)] = finding.kind;
+  EXPECT_EQ(kinds, (std::map<std::string, std::string>{{"home/attic/stash", "Tagged cache"},
+                                                       {"home/sounds/ambient/objects", "Tagged cache"},
+                                                       {"home/web/node_modules", "JavaScript libraries"},
+                                                       {"home/web/cache", "Tagged cache"}}));
+  std::set<std::string> dated;
+  for (const auto& [finding, modified] : result.projectModified) dated.insert(finding.substr(tree.root().size() + 1));
+  EXPECT_EQ(dated, found(result));
+  EXPECT_TRUE(result.issues.empty());
 }
 
 // A plain search by the same rules: every folder asked from scratch, skipping what the rules skip.
