@@ -449,6 +449,28 @@ const State kStates[] = {
                                                       w.tree.folder("Experiments and old prototypes")};
        w.start();
      }},
+    {"build-files-many-chips",
+     [](World& w) {
+       // More locations than the strip holds: its arrows show, pressed once.
+       std::vector<std::string> locations;
+       for (const char* folder : {"Client work for the spring catalogue", "Experiments and old prototypes", "Game jam",
+                                  "Thesis", "Website redesign 2025"})
+         locations.push_back(w.tree.folder(folder));
+       w.settings.lists[BuildState::kLocationsKey] = locations;
+       w.start();
+       w.window->buildFiles()->stripArrow(true)->click();
+     }},
+    {"build-files-drag-over-wide-chips",
+     [](World& w) {
+       // The hint has no room: the chips' row itself shows where the folders go.
+       w.settings.lists[BuildState::kLocationsKey] = {w.tree.folder("Client work for the spring catalogue"),
+                                                      w.tree.folder("Experiments and old prototypes")};
+       w.start();
+       static UriListMimeData dragged(QByteArray("file:///tmp/x\r\n"));
+       BuildFilesView* view = w.window->buildFiles();
+       QDragEnterEvent enter(view->rect().center(), Qt::CopyAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+       QApplication::sendEvent(view, &enter);
+     }},
     {"build-files-focus-after-review",
      [](World& w) {
        projectsOfEveryVerdict(w);

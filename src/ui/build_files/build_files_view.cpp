@@ -15,6 +15,9 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cstdlib>
 
 #include "buildfiles/build_state.h"
 #include "cleanup/shown_text.h"
@@ -30,6 +33,7 @@
 #include "ui/look/symbols.h"
 #include "ui/look/ui_texts.h"
 #include "ui/widgets/disclosure.h"
+#include "ui/widgets/drop_zone.h"
 #include "ui/widgets/drops.h"
 #include "ui/widgets/labels.h"
 #include "ui/widgets/row_accessibility.h"
@@ -148,7 +152,10 @@ BuildFilesView::BuildFilesView(WindowModels models, IgnoreList& ignores, std::fu
 BuildFilesView::~BuildFilesView() = default;
 
 QWidget* BuildFilesView::buildLocations() {
-  auto* box = new QWidget(this);
+  // Where dropped folders land: it lights up while a drag of them is over the view, also when
+  // the hint has no room to say so.
+  locations_ = new DropZone(this);
+  QWidget* box = locations_;
   // One row: the label, the chips, the buttons; the list below keeps the height.
   auto* top = new QHBoxLayout(box);
   top->setContentsMargins(14, 4, 14, 2);
@@ -182,14 +189,52 @@ QWidget* BuildFilesView::buildLocations() {
   chipRow_->addWidget(dropHint_);
   chipRow_->addStretch(1);
   scroll->setWidget(strip);
+  // The zone's light shows through the strip.
+  scroll->viewport()->setAutoFillBackground(false);
+  strip->setAutoFillBackground(false);
   // As tall as a chip; the strip only ever scrolls sideways.
   LocationChip sample("/", nullptr);
   scroll->setFixedHeight(sample.sizeHint().height() + 2);
-  // The hint shows only where it can be read whole, which changes with the strip's width.
+  QWidget* arrows = buildStripArrows(box);
+  // The hint shows only where it can be read whole, which changes with the strip's width; the
+  // wheel scrolls the strip sideways.
   scroll->viewport()->installEventFilter(this);
   top->addWidget(scroll, 1);
+  top->addWidget(arrows);
   top->addLayout(buttons);
   return box;
+}
+
+QWidget* BuildFilesView::buildStripArrows(QWidget* box) {
+  // Only while the chips do not all fit, as a tab bar shows its arrows: the strip has no
+  // scroll bar, and without them a chip past the edge could not be reached by mouse.
+  stripArrows_ = new QWidget(box);
+  auto* row = new QHBoxLayout(stripArrows_);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  QScrollBar* bar = chipStrip_->horizontalScrollBar();
+  bar->setSingleStep(20);
+  for (const bool forward : {false, true}) {
+    auto* arrow = new QToolButton(stripArrows_);
+    arrow->setAutoRaise(true);
+    arrow->setAutoRepeat(true);
+    arrow->setFocusPolicy(Qt::NoFocus);  // the keyboard reaches each chip's button, which scrolls it into view
+    arrow->setIcon(symbols::icon(forward ? symbols::Symbol::chevron : symbols::Symbol::chevronBack));
+    const QString name = shownText(forward ? texts::scrollRight : texts::scrollLeft);
+    arrow->setAccessibleName(name);
+    arrow->setToolTip(name);
+    connect(arrow, &QToolButton::clicked, this, [this, bar, forward] {
+      std::vector<std::pair<int, int>> spans;
+      for (LocationChip* chip : chips_) spans.emplace_back(chip->x(), chip->x() + chip->width());
+      bar->setValue(chipStripStep(spans, bar->value(), chipStrip_->viewport()->width(), bar->maximum(), forward));
+    });
+    row->addWidget(arrow);
+    (forward ? stripForward_ : stripBack_) = arrow;
+  }
+  stripArrows_->hide();
+  connect(bar, &QScrollBar::rangeChanged, this, &BuildFilesView::updateStripArrows);
+  connect(bar, &QScrollBar::valueChanged, this, &BuildFilesView::updateStripArrows);
+  return stripArrows_;
 }
 
 QWidget* BuildFilesView::buildIssues() {
@@ -401,6 +446,40 @@ std::vector<QByteArray> BuildFilesView::visibleIds() const {
 void BuildFilesView::setDropHover(bool hover) {
   dropHover_ = hover;
   style::setTextColour(*dropHint_, hover ? style::accent(palette()) : style::secondary(palette()));
+  locations_->setHighlighted(hover);
+}
+
+int chipStripStep(const std::vector<std::pair<int, int>>& spans, int offset, int viewWidth, int maxOffset,
+                  bool forward) {
+  int target = forward ? maxOffset : 0;
+  if (forward) {
+    for (const auto& [left, right] : spans) {
+      if (right <= offset + viewWidth) continue;
+      // A chip wider than the strip shows from its start.
+      const int wanted = right - left > viewWidth ? left : right - viewWidth;
+      if (wanted <= offset) continue;
+      target = wanted;
+      break;
+    }
+  } else {
+    for (auto span = spans.rbegin(); span != spans.rend(); ++span)
+      if (span->first < offset) {
+        target = span->first;
+        break;
+      }
+  }
+  return std::clamp(target, 0, std::max(maxOffset, 0));
+}
+
+void BuildFilesView::updateStripArrows() {
+  QScrollBar* bar = chipStrip_->horizontalScrollBar();
+  // Judged as if the arrows were away, so that the room they take cannot keep them showing.
+  const int arrowsRoom =
+      stripArrows_->isHidden() ? 0 : stripArrows_->sizeHint().width() + locations_->layout()->spacing();
+  const bool overflow = bar->maximum() > arrowsRoom;
+  if (overflow == stripArrows_->isHidden()) stripArrows_->setVisible(overflow);
+  stripBack_->setEnabled(bar->value() > bar->minimum());
+  stripForward_->setEnabled(bar->value() < bar->maximum());
 }
 
 bool dropHintFits(int chipsWidth, int hintWidth, int spacing, int stripWidth) {
@@ -415,7 +494,29 @@ void BuildFilesView::fitDropHint() {
 }
 
 bool BuildFilesView::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == chipStrip_->viewport() && event->type() == QEvent::Resize) fitDropHint();
+  if (watched == chipStrip_->viewport() && event->type() == QEvent::Resize) {
+    fitDropHint();
+    updateStripArrows();
+  }
+  if (watched == chipStrip_->viewport() && event->type() == QEvent::Wheel && !stripArrows_->isHidden()) {
+    // Either wheel moves the strip sideways: down or right goes on to the later chips.
+    const QPoint delta = static_cast<QWheelEvent*>(event)->angleDelta();
+    const int turned = std::abs(delta.x()) > std::abs(delta.y()) ? delta.x() : delta.y();
+    QScrollBar* bar = chipStrip_->horizontalScrollBar();
+    bar->setValue(bar->value() - turned * 3 * bar->singleStep() / 120);
+    return true;
+  }
+  // A chip reached by the keyboard scrolls wholly into view.
+  if (event->type() == QEvent::FocusIn)
+    for (LocationChip* chip : chips_)
+      if (watched == chip->removeButton()) {
+        QScrollBar* bar = chipStrip_->horizontalScrollBar();
+        const int view = chipStrip_->viewport()->width();
+        if (chip->x() < bar->value())
+          bar->setValue(chip->x());
+        else if (chip->x() + chip->width() > bar->value() + view)
+          bar->setValue(chip->x() + chip->width() - view);
+      }
   return QWidget::eventFilter(watched, event);
 }
 
@@ -453,6 +554,7 @@ void BuildFilesView::updateChips() {
     chip->setGrowth(changeText(models_.builds.previousMeasurement(location), models_.builds.locationTotal(location)));
     connect(chip, &LocationChip::removeRequested, this,
             [this](const std::string& removed) { models_.builds.removeLocation(removed); });
+    chip->removeButton()->installEventFilter(this);
     chipRow_->insertWidget(at++, chip);
     chip->show();  // a layout would only show it on a later turn of the event loop
     chips_.push_back(chip);

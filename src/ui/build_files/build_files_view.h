@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "ui/widgets/disclosure.h"
@@ -29,6 +30,7 @@ class QVBoxLayout;
 
 namespace orvane {
 
+class DropZone;
 class FindingDelegate;
 class FindingsFilter;
 class FindingsModel;
@@ -47,6 +49,12 @@ bool reviewButtonEnabled(bool scanning, bool working, std::size_t selected, std:
 // scrolls sideways, and a hint pushed past its edge would be cut mid-sentence.
 bool dropHintFits(int chipsWidth, int hintWidth, int spacing, int stripWidth);
 
+// Where the chip strip scrolls to when one of its arrows is pressed: just far enough that the
+// next chip that way (cut at the edge or past it) shows whole. `spans` are the chips' left and
+// right edges in the strip, left to right; the offset is clamped to 0…maxOffset.
+int chipStripStep(const std::vector<std::pair<int, int>>& spans, int offset, int viewWidth, int maxOffset,
+                  bool forward);
+
 class BuildFilesView final : public QWidget {
   Q_OBJECT
 
@@ -56,6 +64,10 @@ class BuildFilesView final : public QWidget {
 
   const std::vector<LocationChip*>& chips() const { return chips_; }
   QLabel* dropHint() const { return dropHint_; }
+  // The row of the location chips, lit while a drag of folders is over the view.
+  DropZone* locationsRow() const { return locations_; }
+  QScrollArea* chipStrip() const { return chipStrip_; }
+  QToolButton* stripArrow(bool forward) const { return forward ? stripForward_ : stripBack_; }
   bool dropHover() const { return dropHover_; }
   QLabel* issuesLabel() const { return issues_; }
   QToolButton* issuesToggle() const { return issuesDisclosure_.toggle; }
@@ -98,6 +110,7 @@ class BuildFilesView final : public QWidget {
 
  private:
   QWidget* buildLocations();
+  QWidget* buildStripArrows(QWidget* box);
   QWidget* buildIssues();
   QWidget* buildSearch();
   QWidget* buildEmptyState();
@@ -107,6 +120,7 @@ class BuildFilesView final : public QWidget {
   void toggle(const QByteArray& id);
   void setDropHover(bool hover);
   void fitDropHint();
+  void updateStripArrows();
   void updateChips();
   void updateChipFacts();
   void updateChipGrowth();
@@ -128,7 +142,11 @@ class BuildFilesView final : public QWidget {
   ResultBanner* result_ = nullptr;
   QPushButton* addFolder_ = nullptr;
   QPushButton* reset_ = nullptr;
+  DropZone* locations_ = nullptr;
   QScrollArea* chipStrip_ = nullptr;
+  QWidget* stripArrows_ = nullptr;
+  QToolButton* stripBack_ = nullptr;
+  QToolButton* stripForward_ = nullptr;
   QHBoxLayout* chipRow_ = nullptr;
   std::vector<LocationChip*> chips_;
   QLabel* dropHint_ = nullptr;

@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -95,9 +96,19 @@ LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFram
   row->addWidget(icon);
   auto* column = new QVBoxLayout;
   column->setSpacing(0);
-  name_ = makeLabel(displayedName(location), style::Font::callout, this);
-  name_->setFont(style::font(style::Font::callout, font(), QFont::Medium));
-  name_->setToolTip(displayedPath(location));
+  // A long folder name gives way in its middle when the strip is short of room, down to a
+  // dozen characters; the whole path is its tooltip and what a screen reader reads.
+  auto* name = new ElidedLabel(this);
+  name_ = name;
+  name->setFont(style::font(style::Font::callout, font(), QFont::Medium));
+  name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  name->setFullText(displayedName(location));
+  name->setMinimumWidth(std::min(name->fontMetrics().averageCharWidth() * 12, name->sizeHint().width()));
+  const QString path = displayedPath(location);
+  name->setToolTip(path);
+  name->setAccessibleName(path);
+  setToolTip(path);
+  setAccessibleName(path);
   free_ = makeLabel(chipFreeText(std::nullopt), style::Font::caption2, this, Tone::secondary);
   column->addWidget(name_);
   // Beside the free space, not below it: the chip row keeps one height.
@@ -114,6 +125,7 @@ LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFram
   remove_->setIcon(symbols::icon(symbols::Symbol::close));
   remove_->setAccessibleName(shownText(texts::remove));
   remove_->setToolTip(shownText(texts::remove));
+  remove_->setAccessibleDescription(path);  // which location it removes
   connect(remove_, &QToolButton::clicked, this, [this] { emit removeRequested(location_); });
   row->addWidget(remove_);
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 // One build location as a removable chip: its symbol, name, free space or "not connected",
-// and what its findings grew by. Whether the location exists and how much space its drive has are asked off the
+// and what its findings grew by. The name is elided in its middle where room is short; the
+// chip's tooltip and accessible name are the whole path. Whether the location exists and how much space its drive has are asked off the
 // main thread and bounded (a dead network mount can hold such a call for minutes) by LocationProbe.
 
 #include <QFrame>

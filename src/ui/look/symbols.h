@@ -26,6 +26,7 @@ enum class Symbol {
   find,
   close,
   chevron,
+  chevronBack,
   waveform,
   checklist,
   stack,

@@ -132,6 +132,9 @@ inline constexpr std::string_view addFolder = "Add folder\u2026";
 inline constexpr std::string_view reset = "Reset";
 inline constexpr std::string_view dragFoldersHint = "Drag folders or drives here to add them";
 inline constexpr std::string_view notConnected = "not connected";
+// The arrows beside the location chips when they do not all fit.
+inline constexpr std::string_view scrollLeft = "Scroll left";
+inline constexpr std::string_view scrollRight = "Scroll right";
 inline std::string searchIncomplete(std::size_t n) {
   return "Search incomplete in " + std::to_string(n) +
          " locations. Available results still require a complete cleanup review.";

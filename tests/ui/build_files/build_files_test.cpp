@@ -8,9 +8,12 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -18,6 +21,7 @@
 
 #include <chrono>
 #include <map>
+#include <set>
 #include <filesystem>
 
 #include "cleanup/action_log_reader.h"
@@ -39,6 +43,7 @@
 #include "ui/look/palettes.h"
 #include "ui/look/style.h"
 #include "ui/review/review_sheet.h"
+#include "ui/widgets/drop_zone.h"
 #include "ui/widgets/drops.h"
 #include "ui/widgets/row_list_view.h"
 #include "ui/window/disk_bar.h"
@@ -677,6 +682,142 @@ TEST_F(BuildFilesTest, TheDropHintShowsOnlyWhereItCanBeReadWhole) {
   EXPECT_FALSE(dropHintFits(0, 251, 8, 250));
   EXPECT_TRUE(dropHintFits(100, 142, 8, 250));
   EXPECT_FALSE(dropHintFits(100, 143, 8, 250));
+}
+
+// A person reaches every location chip whole, its remove button with it: two wide chips give
+// way in the middle of their names and show side by side; more than the strip holds bring
+// arrows beside it, and each press, a turn of the wheel or the keyboard brings the next chip
+// wholly into view. The whole path stays readable as each chip's tooltip and name.
+TEST_F(BuildFilesTest, EveryLocationChipCanBeShownWholeWithItsRemoveButton) {
+  MainWindow& window = fixture.openWindow();
+  window.resize(window.minimumSize());
+  window.activateWindow();
+  QWidget* strip = view().chipStrip()->viewport();
+  auto whole = [&](QWidget* widget) {
+    return strip->rect().contains(QRect(widget->mapTo(strip, QPoint(0, 0)), widget->size()));
+  };
+  // Not covered by anything else: a click there reaches it.
+  auto underPointer = [&](QWidget* widget) {
+    return window.childAt(widget->mapTo(&window, widget->rect().center())) == widget;
+  };
+  auto showFolders = [&](std::vector<std::string> folders) {
+    const std::vector<std::string> shown = fixture.builds->locations();  // a copy: removing changes the list
+    for (const auto& location : shown) fixture.builds->removeLocation(location);
+    for (const auto& folder : folders) fixture.builds->addLocation(fixture.tree.folder(folder));
+    drainEvents();
+    EXPECT_EQ(view().chips().size(), folders.size());
+  };
+  QToolButton* back = view().stripArrow(false);
+  QToolButton* forward = view().stripArrow(true);
+
+  showFolders({"Client work for the spring catalogue", "Experiments and old prototypes"});
+  EXPECT_FALSE(forward->isVisible()) << "two chips fit once their names give way";
+  for (LocationChip* chip : view().chips()) {
+    SCOPED_TRACE(chip->location());
+    EXPECT_TRUE(whole(chip));
+    EXPECT_TRUE(whole(chip->removeButton()));
+    EXPECT_TRUE(underPointer(chip->removeButton()));
+    QLabel* name = chip->nameLabel();
+    EXPECT_LE(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << name->text().toStdString();
+    const QString path = QString::fromStdString(chip->location());
+    EXPECT_EQ(chip->toolTip(), path);
+    EXPECT_EQ(name->accessibleName(), path);
+    EXPECT_EQ(chip->removeButton()->accessibleDescription(), path);
+  }
+  EXPECT_TRUE(view().chips()[0]->nameLabel()->text().contains(QChar(0x2026)))
+      << view().chips()[0]->nameLabel()->text().toStdString();
+
+  const std::vector<std::string> five = {"Client work for the spring catalogue", "Experiments and old prototypes",
+                                         "Game jam", "Thesis", "Website redesign 2025"};
+  showFolders(five);
+  ASSERT_TRUE(forward->isVisible());
+  EXPECT_FALSE(back->isEnabled());
+  std::set<std::string> reached;
+  for (int press = 0; press < 10; ++press) {
+    for (LocationChip* chip : view().chips())
+      if (whole(chip) && underPointer(chip->removeButton())) reached.insert(chip->location());
+    if (!forward->isEnabled()) break;
+    QTest::mouseClick(forward, Qt::LeftButton);
+  }
+  EXPECT_EQ(reached.size(), five.size());
+  EXPECT_TRUE(back->isEnabled());
+  while (back->isEnabled()) QTest::mouseClick(back, Qt::LeftButton);
+  EXPECT_TRUE(whole(view().chips().front()));
+
+  QScrollBar* bar = view().chipStrip()->horizontalScrollBar();
+  ASSERT_EQ(bar->value(), 0);
+  const QPointF at = strip->rect().center();
+  QWheelEvent down(at, strip->mapToGlobal(at), {}, {0, -120}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(strip, &down);
+  EXPECT_GT(bar->value(), 0) << "the wheel turned down goes on to the later chips";
+
+  bar->setValue(0);
+  ASSERT_TRUE(waitUntil([&] { return window.isActiveWindow(); }));
+  LocationChip* last = view().chips().back();
+  ASSERT_FALSE(whole(last));
+  last->removeButton()->setFocus(Qt::TabFocusReason);
+  EXPECT_TRUE(whole(last)) << "a chip reached by the keyboard scrolls into view";
+}
+
+// Each arrow press scrolls just far enough to show the next chip that way whole.
+TEST(ChipStripStepTest, AnArrowBringsTheNextChipWhollyIntoView) {
+  const std::vector<std::pair<int, int>> four = {{0, 100}, {108, 208}, {216, 316}, {324, 424}};
+  const struct {
+    int offset;
+    bool forward;
+    int expected;
+  } cases[] = {
+      {0, true, 58},     {58, true, 166},   {166, true, 274}, {274, true, 274},
+      {274, false, 216}, {216, false, 108}, {108, false, 0},  {0, false, 0},
+      {30, false, 0},  // the first chip cut at the left edge shows from its start
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(chipStripStep(four, c.offset, 150, 274, c.forward), c.expected) << c.offset << " " << c.forward;
+  // A chip wider than the strip shows from its start; past it, the strip's end.
+  EXPECT_EQ(chipStripStep({{0, 60}, {68, 400}}, 0, 150, 250, true), 68);
+  EXPECT_EQ(chipStripStep({{0, 300}}, 0, 150, 150, true), 150);
+}
+
+// With the hint hidden for want of room, a drag of folders over the view still lights the row
+// the chips are in; a drag of text does not, and the light goes when the drag leaves.
+TEST_F(BuildFilesTest, ADragOfFoldersLightsTheChipRowAlsoWhereTheHintHasNoRoom) {
+  MainWindow& window = fixture.openWindow();
+  window.resize(window.minimumSize());
+  const std::vector<std::string> shown = fixture.builds->locations();  // a copy: removing changes the list
+  for (const auto& location : shown) fixture.builds->removeLocation(location);
+  for (const char* folder : {"Client work for the spring catalogue", "Experiments and old prototypes"})
+    fixture.builds->addLocation(fixture.tree.folder(folder));
+  drainEvents();
+  ASSERT_FALSE(view().dropHint()->isVisible());
+  QWidget* row = view().locationsRow();
+  const QImage still = row->grab().toImage();
+  auto dragOver = [&](QMimeData& data) {
+    QDragEnterEvent enter(view().rect().center(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&view(), &enter);
+    drainEvents();
+    return enter.isAccepted();
+  };
+  auto changedPixels = [&](const QImage& image) {
+    int changed = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) changed += image.pixel(x, y) != still.pixel(x, y);
+    return changed;
+  };
+
+  QMimeData text;
+  text.setText(QStringLiteral("Projects"));
+  EXPECT_FALSE(dragOver(text));
+  EXPECT_EQ(changedPixels(row->grab().toImage()), 0) << "text is not a folder";
+
+  UriListMimeData folders(QByteArray::fromStdString(fileUri(fixture.tree.folder("more"))) + "\r\n");
+  EXPECT_TRUE(dragOver(folders));
+  EXPECT_GT(changedPixels(row->grab().toImage()), row->width()) << "the row's outline and tint show";
+  EXPECT_FALSE(view().dropHint()->isVisible());
+
+  QDragLeaveEvent leave;
+  QApplication::sendEvent(&view(), &leave);
+  drainEvents();
+  EXPECT_EQ(changedPixels(row->grab().toImage()), 0);
 }
 
 // Escape leaves the review sheet; the keyboard focus goes back to the button that opened it,
