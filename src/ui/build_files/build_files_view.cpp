@@ -219,7 +219,8 @@ QWidget* BuildFilesView::buildStripArrows(QWidget* box) {
     arrow->setAutoRaise(true);
     arrow->setAutoRepeat(true);
     arrow->setFocusPolicy(Qt::NoFocus);  // the keyboard reaches each chip's button, which scrolls it into view
-    arrow->setIcon(symbols::icon(forward ? symbols::Symbol::chevron : symbols::Symbol::chevronBack));
+    // The style's own arrow, in the text colour of either palette and greyed at the strip's end.
+    arrow->setArrowType(forward ? Qt::RightArrow : Qt::LeftArrow);
     const QString name = shownText(forward ? texts::scrollRight : texts::scrollLeft);
     arrow->setAccessibleName(name);
     arrow->setToolTip(name);

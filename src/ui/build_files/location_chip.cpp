@@ -96,14 +96,14 @@ LocationChip::LocationChip(const std::string& location, QWidget* parent) : QFram
   row->addWidget(icon);
   auto* column = new QVBoxLayout;
   column->setSpacing(0);
-  // A long folder name gives way in its middle when the strip is short of room, down to a
-  // dozen characters; the whole path is its tooltip and what a screen reader reads.
+  // A long folder name gives way in its middle when the strip is short of room, down to about
+  // 18 characters; the whole path is its tooltip and what a screen reader reads.
   auto* name = new ElidedLabel(this);
   name_ = name;
   name->setFont(style::font(style::Font::callout, font(), QFont::Medium));
   name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   name->setFullText(displayedName(location));
-  name->setMinimumWidth(std::min(name->fontMetrics().averageCharWidth() * 12, name->sizeHint().width()));
+  name->setMinimumWidth(std::min(name->fontMetrics().averageCharWidth() * 18, name->sizeHint().width()));
   const QString path = displayedPath(location);
   name->setToolTip(path);
   name->setAccessibleName(path);

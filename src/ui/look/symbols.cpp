@@ -32,7 +32,6 @@ constexpr Row kTable[] = {
     {Symbol::find, "edit-find", QStyle::SP_FileDialogContentsView},
     {Symbol::close, "window-close", QStyle::SP_DialogCloseButton},
     {Symbol::chevron, "go-next", QStyle::SP_ArrowRight},
-    {Symbol::chevronBack, "go-previous", QStyle::SP_ArrowLeft},
     {Symbol::waveform, "audio-x-generic", QStyle::SP_MediaVolume},
     {Symbol::checklist, "object-select", QStyle::SP_DialogApplyButton},
     {Symbol::stack, "view-list-details", QStyle::SP_FileDialogListView},

@@ -26,7 +26,6 @@ enum class Symbol {
   find,
   close,
   chevron,
-  chevronBack,
   waveform,
   checklist,
   stack,
