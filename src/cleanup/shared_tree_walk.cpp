@@ -1,6 +1,5 @@
 #include "cleanup/shared_tree_walk.h"
 
-#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -30,7 +29,8 @@ using Node = std::shared_ptr<FolderNode>;
 
 class SharedTreeWalk {
  public:
-  explicit SharedTreeWalk(WalkContext& context) : context_(context), shares_(context.threads) {
+  explicit SharedTreeWalk(WalkContext& context)
+      : context_(context), shares_(context.threads), paths_(context.threads) {
     judges_.reserve(context.threads);
     for (std::size_t i = 0; i < context.threads; ++i) judges_.emplace_back(context);
   }
@@ -80,10 +80,11 @@ class SharedTreeWalk {
     const FolderState state = node->entry.asFolder(*folder, children.value());
     EntryJudge& judge = judges_[thread];
     SnapshotShare& share = shares_[thread];
+    std::string& path = paths_[thread].text;
     for (const DirEntry& child : children.value()) {
       if (walk_.ended()) return false;
       if (!isPlainName(child.name)) return refuse(sentences::movedOutsideParent);
-      std::string path = appendComponent(node->path, child.name);
+      assignComponent(path, node->path, child.name);
       if (auto stop = stopBefore(context_, node->depth + 1, 0)) return refuse(std::move(*stop));
       auto entry = judge.judge(state, path, child.name);
       if (!entry) return refuse(std::move(entry).error());
@@ -92,7 +93,7 @@ class SharedTreeWalk {
       auto sub = std::make_shared<FolderNode>();
       sub->parent = folder;
       sub->name = child.name;
-      sub->path = std::move(path);
+      sub->path = path;
       sub->depth = node->depth + 1;
       sub->entry = std::move(entry).value();
       sub->up = node;
@@ -124,26 +125,21 @@ class SharedTreeWalk {
 
   // The threads' parts into the context, as one snapshot.
   void merge() {
-    auto largest = std::max_element(shares_.begin(), shares_.end(), [](const auto& a, const auto& b) {
-      return a.snapshot.entries.size() < b.snapshot.entries.size();
-    });
-    std::size_t entries = 0;
-    for (const auto& share : shares_) entries += share.snapshot.entries.size();
-    TreeSnapshot snapshot = std::move(largest->snapshot);
-    snapshot.entries.reserve(entries);
-    std::int64_t allocated = largest->allocated;
-    std::size_t recorded = largest->recorded;
+    TreeSnapshot snapshot;
+    std::int64_t allocated = 0;
+    std::size_t recorded = 0;
+    std::vector<SnapshotEntries::Part> parts;
     for (auto& share : shares_) {
-      if (&share == &*largest) continue;
-      snapshot.entries.merge(share.snapshot.entries);
-      if (__builtin_add_overflow(snapshot.bytes, share.snapshot.bytes, &snapshot.bytes)) {
+      if (__builtin_add_overflow(snapshot.bytes, share.bytes, &snapshot.bytes)) {
         refuse(sentences::sizeUnreliable);
         return;
       }
       if (allocated < 0 || share.allocated < 0 || __builtin_add_overflow(allocated, share.allocated, &allocated))
         allocated = -1;
       recorded += share.recorded;
+      parts.push_back(std::move(share.part));
     }
+    snapshot.entries = SnapshotEntries::fromParts(std::move(parts));
     context_.matchedExpected = matchedEveryExpected(context_, shares_);
     context_.snapshot = std::move(snapshot);
     context_.allocated = allocated;
@@ -153,6 +149,11 @@ class SharedTreeWalk {
   WalkContext& context_;
   std::vector<EntryJudge> judges_;
   std::vector<SnapshotShare> shares_;
+  // Each thread's entry path, rebuilt in place for every entry.
+  struct alignas(64) EntryPath {
+    std::string text;
+  };
+  std::vector<EntryPath> paths_;
   std::atomic<std::size_t> recorded_{0};
   SharedFolderWalk<Node> walk_;
   std::mutex failureLock_;

@@ -31,27 +31,31 @@ class OneThreadWalk {
   explicit OneThreadWalk(WalkContext& context) : context_(context), judge_(context) {}
 
   WalkFailure run(const std::string& location, int depth) {
-    auto failed = walk(FolderState{}, location, lastComponent(location), depth);
+    path_ = location;
+    auto failed = walk(FolderState{}, lastComponent(location), depth);
     context_.matchedExpected = matchedEveryExpected(context_, {&share_, 1});
-    context_.snapshot = std::move(share_.snapshot);
+    std::vector<SnapshotEntries::Part> parts;
+    parts.push_back(std::move(share_.part));
+    context_.snapshot.entries = SnapshotEntries::fromParts(std::move(parts));
+    context_.snapshot.bytes = share_.bytes;
     context_.allocated = share_.allocated;
     context_.entriesSeen = share_.recorded;
     return failed;
   }
 
  private:
-  WalkFailure walk(const FolderState& folder, const std::string& path, std::string_view name, int depth) {
+  // The entry at path_, named `name` in `folder`.
+  WalkFailure walk(const FolderState& folder, std::string_view name, int depth) {
     if (auto stop = stopBefore(context_, depth, share_.recorded)) return stop;
-    auto entry = judge_.judge(folder, path, name);
+    auto entry = judge_.judge(folder, path_, name);
     if (!entry) return entry.error();
-    if (auto failed = share_.add(context_, path, entry.value())) return failed;
-    if (entry->stamp.isDirectory()) return walkFolder(folder, path, name, depth, entry.value());
+    if (auto failed = share_.add(context_, path_, entry.value())) return failed;
+    if (entry->stamp.isDirectory()) return walkFolder(folder, name, depth, entry.value());
     return std::nullopt;
   }
 
-  WalkFailure walkFolder(const FolderState& parent, const std::string& path, std::string_view name, int depth,
-                         const PassedEntry& entry) {
-    auto opened = parent.directory ? parent.directory->openChild(name) : Directory::open(path);
+  WalkFailure walkFolder(const FolderState& parent, std::string_view name, int depth, const PassedEntry& entry) {
+    auto opened = parent.directory ? parent.directory->openChild(name) : Directory::open(path_);
     if (!opened) return failure(sentences::couldNotInspect(name, opened.error().description));
     // The folder opened must be the one just stamped, not something swapped in since.
     auto now = opened->stat();
@@ -61,12 +65,19 @@ class OneThreadWalk {
     if (!children) return failure(sentences::couldNotInspect(name, children.error().description));
 
     const FolderState folder = entry.asFolder(opened.value(), children.value());
+    // Each entry's path is this folder's with the entry's name after it, taken off again.
+    const std::size_t length = path_.size();
+    const bool separator = path_.empty() || path_.back() != '/';
     for (const DirEntry& child : children.value()) {
       if (!isPlainName(child.name)) return failure(sentences::movedOutsideParent);
-      if (auto failed = walk(folder, appendComponent(path, child.name), child.name, depth + 1)) return failed;
+      path_.resize(length);
+      if (separator) path_ += '/';
+      path_ += child.name;
+      if (auto failed = walk(folder, child.name, depth + 1)) return failed;
     }
+    path_.resize(length);
 
-    auto again = parent.directory ? FileStamp::read(*parent.directory, name) : FileStamp::read(path);
+    auto again = parent.directory ? FileStamp::read(*parent.directory, name) : FileStamp::read(path_);
     if (!again) return again.error();
     if (again.value() != entry.stamp) return failure(sentences::folderChanged);
     return std::nullopt;
@@ -75,6 +86,7 @@ class OneThreadWalk {
   WalkContext& context_;
   EntryJudge judge_;
   SnapshotShare share_;
+  std::string path_;  // the path of the entry being walked
 };
 
 }  // namespace

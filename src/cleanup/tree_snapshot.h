@@ -9,10 +9,10 @@
 #include <optional>
 #include <stop_token>
 #include <string>
-#include <unordered_map>
 
 #include "cleanup/file_stamp.h"
 #include "cleanup/inspection_failure.h"
+#include "cleanup/snapshot_entries.h"
 #include "core/clock.h"
 #include "safety/protection.h"
 
@@ -22,7 +22,7 @@ class FilesInUse;
 
 struct TreeSnapshot {
   // Keyed by path relative to the item: "." for the item itself, "sub/file.txt" below it.
-  std::unordered_map<std::string, FileStamp> entries;
+  SnapshotEntries entries;
   // The sum of the sizes of the regular files in the tree.
   std::int64_t bytes = 0;
 

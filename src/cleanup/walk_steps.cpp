@@ -43,14 +43,15 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
     // recorded with its target text and moved as a link, leaving its target untouched.
     const bool isLink = stat && stat->type() == EntryType::symlink;
     const bool fromScratch = context_.resolveEveryEntry || !folder.directory;
-    PathForms forms{path, {}};
+    PathForms& forms = forms_;
+    forms.standardized.assign(path);
     if (fromScratch) {
       forms.resolved = isLink && folder.directory
                            ? appendComponent(resolved(std::string(parentPath(path))), name)
                            : resolved(path);
       entry.volume = VolumeFact::ask;
     } else {
-      forms.resolved = appendComponent(folder.resolved, name);
+      assignComponent(forms.resolved, folder.resolved, name);
       if (stat) entry.volume = volumeFact(stat->isMountRoot);
     }
     if (!grants_.containsResolved(forms.resolved)) return failure(sentences::accessMissingInside);
@@ -62,7 +63,8 @@ Result<PassedEntry, InspectionFailure> EntryJudge::judge(const FolderState& fold
       if (auto reason = entry.trail->reason(forms, entry.volume, holdsPackageData(folder.place)))
         return failure(*reason);
     }
-    entry.resolved = std::move(forms.resolved);
+    // Only a folder's entries need its real path.
+    if (stat && stat->type() == EntryType::directory) entry.resolved = forms.resolved;
   }
 
   entry.place = placeOfEntry(folder.place, name);
@@ -95,10 +97,10 @@ WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& pa
     else
       matched.push_back(&found->second);
   } else if (context.recordEntries) {
-    snapshot.entries.insert_or_assign(isRoot ? std::string(".") : path.substr(context.root.size() + 1), entry.stamp);
+    part.emplace_back(isRoot ? std::string(".") : path.substr(context.root.size() + 1), entry.stamp);
   }
   if (entry.stamp.isRegularFile() && entry.stamp.size >= 0) {
-    if (__builtin_add_overflow(snapshot.bytes, entry.stamp.size, &snapshot.bytes))
+    if (__builtin_add_overflow(bytes, entry.stamp.size, &bytes))
       return failure(sentences::sizeUnreliable);
     if (allocated >= 0 && __builtin_add_overflow(allocated, entry.allocated, &allocated)) allocated = -1;
   }

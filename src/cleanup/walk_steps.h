@@ -15,6 +15,7 @@
 #include "cleanup/tree_snapshot.h"
 #include "core/directory.h"
 #include "core/granted_paths.h"
+#include "core/paths.h"
 #include "core/result.h"
 #include "safety/protection_trail.h"
 #include "safety/python_environment.h"
@@ -49,8 +50,9 @@ using WalkFailure = std::optional<InspectionFailure>;
 WalkFailure stopBefore(const WalkContext& context, int depth, std::size_t entriesBefore);
 
 // Access, protection, the stamp (one metadata read, relative to the folder), the device and
-// the recent-change rule. One per thread: it keeps that thread's copy of the grants.
-class EntryJudge {
+// the recent-change rule. One per thread: it keeps that thread's copy of the grants and the
+// path forms it reuses for every entry (aligned, so that two threads' judges share no line).
+class alignas(64) EntryJudge {
  public:
   explicit EntryJudge(const WalkContext& context);
   Result<PassedEntry, InspectionFailure> judge(const FolderState& folder, const std::string& path,
@@ -60,12 +62,14 @@ class EntryJudge {
   const WalkContext& context_;
   const std::int64_t cutoffNanos_;
   GrantedPaths::Reader grants_{GrantedPaths::shared()};
+  PathForms forms_;
 };
 
-// One thread's part of the snapshot: the keys and stamps, the byte totals and the count.
-// Against an expected snapshot, the entries of it that were matched instead.
+// One thread's part of the snapshot: the keys and stamps in the order met, the byte totals
+// and the count. Against an expected snapshot, the entries of it that were matched instead.
 struct alignas(64) SnapshotShare {
-  TreeSnapshot snapshot;
+  SnapshotEntries::Part part;
+  std::int64_t bytes = 0;
   std::int64_t allocated = 0;  // -1 once the sum overflows
   std::size_t recorded = 0;
   bool differs = false;                   // an entry missing from the expected snapshot, or unequal

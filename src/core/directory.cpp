@@ -24,8 +24,29 @@ EntryType typeOfDirent(unsigned char type) {
   }
 }
 
-// Names are not NUL-terminated inside a string_view.
-std::string terminated(std::string_view name) { return std::string(name); }
+// Names are not NUL-terminated inside a string_view. Every name a listing gives fits the
+// buffer (at most 255 bytes), so the per-entry calls copy it there, not to the heap.
+class TerminatedName {
+ public:
+  explicit TerminatedName(std::string_view name) {
+    if (name.size() < sizeof buffer_) {
+      std::memcpy(buffer_, name.data(), name.size());
+      buffer_[name.size()] = '\0';
+      text_ = buffer_;
+    } else {
+      long_ = std::string(name);
+      text_ = long_.c_str();
+    }
+  }
+  TerminatedName(const TerminatedName&) = delete;
+  TerminatedName& operator=(const TerminatedName&) = delete;
+  const char* c_str() const { return text_; }
+
+ private:
+  char buffer_[256];
+  std::string long_;
+  const char* text_ = nullptr;
+};
 
 }  // namespace
 
@@ -54,7 +75,7 @@ Directory::~Directory() {
 }
 
 Result<Directory> Directory::openChild(std::string_view name) const {
-  int fd = ::openat(fd_, terminated(name).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  int fd = ::openat(fd_, TerminatedName(name).c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return FsError::fromErrno(errno);
   return Directory(fd);
 }
@@ -87,12 +108,12 @@ Result<FileStat> Directory::stat() const {
 
 Result<FileStat> Directory::statChild(std::string_view name) const {
   FileStat stat;
-  if (int error = readFileStat(fd_, terminated(name).c_str(), stat)) return FsError::fromErrno(error);
+  if (int error = readFileStat(fd_, TerminatedName(name).c_str(), stat)) return FsError::fromErrno(error);
   return stat;
 }
 
 Result<std::string> Directory::readFileStart(std::string_view name, std::size_t limit) const {
-  const std::string child = terminated(name);
+  const std::string child(name);
   auto before = statChild(child);
   if (!before) return before.error();
   if (before->type() != EntryType::regular) return FsError::fromErrno(EINVAL);
@@ -108,7 +129,7 @@ Result<std::string> Directory::readFileStart(std::string_view name, std::size_t 
 }
 
 Result<std::string> Directory::linkTarget(std::string_view name) const {
-  return readLinkAt(fd_, terminated(name).c_str());
+  return readLinkAt(fd_, TerminatedName(name).c_str());
 }
 
 }  // namespace orvane

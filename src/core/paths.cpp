@@ -134,10 +134,17 @@ std::string_view parentPath(std::string_view path) {
 }
 
 std::string appendComponent(std::string_view folder, std::string_view name) {
-  std::string out(folder);
-  if (out.empty() || out.back() != '/') out += '/';
-  out += name;
+  std::string out;
+  assignComponent(out, folder, name);
   return out;
+}
+
+void assignComponent(std::string& out, std::string_view folder, std::string_view name) {
+  const bool separator = folder.empty() || folder.back() != '/';
+  out.reserve(folder.size() + (separator ? 1 : 0) + name.size());
+  out.assign(folder);
+  if (separator) out += '/';
+  out += name;
 }
 
 std::vector<std::string_view> pathComponents(std::string_view path) {

@@ -41,6 +41,9 @@ std::string_view lastComponent(std::string_view path);
 // The path without its last component; "/" for a child of the root.
 std::string_view parentPath(std::string_view path);
 std::string appendComponent(std::string_view folder, std::string_view name);
+// The same path written into `out`, whose storage is reused: a walk builds one per entry.
+// `folder` and `name` must not point into `out`.
+void assignComponent(std::string& out, std::string_view folder, std::string_view name);
 // "/" first, then every name. The views point into `path`, so a temporary is refused.
 std::vector<std::string_view> pathComponents(std::string_view path);
 std::vector<std::string_view> pathComponents(std::string&& path) = delete;

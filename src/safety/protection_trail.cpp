@@ -61,9 +61,9 @@ std::optional<std::string_view> viewOf(const std::optional<std::string>& text) {
   return std::string_view(*text);
 }
 
-bool isMount(VolumeFact fact, const std::string& folder) {
+bool isMount(VolumeFact fact, std::string_view folder) {
   if (fact == VolumeFact::yes || fact == VolumeFact::no) return fact == VolumeFact::yes;
-  return isVolume(folder) == true;
+  return isVolume(std::string(folder)) == true;
 }
 
 }  // namespace
@@ -105,8 +105,8 @@ ProtectionTrail ProtectionTrail::child(const PathForms& forms, std::string_view 
     trail.mountedAt_ = mountedAt_;
     return trail;
   }
-  const std::string folder(parentPath(item));
-  if (folder.size() > *grantRootLength_ && isMount(folderVolume, folder)) trail.mountedAt_ = folder;
+  const std::string_view folder = parentPath(item);
+  if (folder.size() > *grantRootLength_ && isMount(folderVolume, folder)) trail.mountedAt_ = std::string(folder);
   return trail;
 }
 

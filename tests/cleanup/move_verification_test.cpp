@@ -50,8 +50,13 @@ TEST(SameAfterRename, PassesOverOnlyTheItemsOwnStatusChangeTime) {
       {"the item's size", [](TreeSnapshot& t) { t.entries["."].size = 1; }, false},
       {"the item's type", [](TreeSnapshot& t) { t.entries["."].mode = 0100755; }, false},
       {"a descendant's status-change time", [](TreeSnapshot& t) { t.entries["f"].changedNanos = 9; }, false},
-      {"an entry added", [](TreeSnapshot& t) { t.entries["g"] = t.entries["f"]; }, false},
-      {"an entry renamed", [](TreeSnapshot& t) { t.entries["g"] = t.entries["f"], t.entries.erase("f"); }, false},
+      {"an entry added", [](TreeSnapshot& t) { t.entries.insert_or_assign("g", t.entries.at("f")); }, false},
+      {"an entry renamed",
+       [](TreeSnapshot& t) {
+         t.entries.insert_or_assign("g", t.entries.at("f"));
+         t.entries.erase("f");
+       },
+       false},
       {"the bytes", [](TreeSnapshot& t) { t.bytes = 6; }, false},
   };
   for (const auto& c : cases) {

@@ -356,9 +356,8 @@ TEST_F(TreeSnapshotTest, ComparedWithAnExpectedSnapshotOnlyTheExactTreeMatches) 
        changed([&](TreeSnapshot& s) { s.entries["d9/sub/gone"] = exact.entries.at("d9/sub/f11"); }), false},
       {"an entry under another name",
        changed([](TreeSnapshot& s) {
-         auto node = s.entries.extract("d9/sub/f11");
-         node.key() = "d9/sub/f12x";
-         s.entries.insert(std::move(node));
+         s.entries.insert_or_assign("d9/sub/f12x", s.entries.at("d9/sub/f11"));
+         s.entries.erase("d9/sub/f11");
        }),
        false},
       {"no root expected", changed([](TreeSnapshot& s) { s.entries.erase("."); }), false},
