@@ -190,10 +190,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  // The memory a review keeps per entry it records.
-  const std::size_t before = ::mallinfo2().uordblks;
+  // The memory a review keeps per entry it records: heap chunks in use and the large blocks
+  // the allocator maps on their own (a snapshot's entry table is one).
+  auto inUse = [] {
+    const auto info = ::mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
+  const std::size_t before = inUse();
   auto held = inspectTree(review, clock);
-  const std::size_t after = ::mallinfo2().uordblks;
+  const std::size_t after = inUse();
   const double perEntry = held ? static_cast<double>(after - before) / static_cast<double>(held->entries.size()) : 0;
 
   std::printf("projects tree: %zu findings kept; review tree: %ld entries\n", kept, walked);

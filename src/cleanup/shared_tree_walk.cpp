@@ -137,7 +137,7 @@ class SharedTreeWalk {
       if (allocated < 0 || share.allocated < 0 || __builtin_add_overflow(allocated, share.allocated, &allocated))
         allocated = -1;
       recorded += share.recorded;
-      parts.push_back(std::move(share.part));
+      for (auto& part : share.parts) parts.push_back(std::move(part));
     }
     snapshot.entries = SnapshotEntries::fromParts(std::move(parts));
     context_.matchedExpected = matchedEveryExpected(context_, shares_);

@@ -28,7 +28,8 @@ class SnapshotEntries {
   SnapshotEntries() = default;
   SnapshotEntries(std::initializer_list<value_type> entries);
 
-  // The entries of all parts; within a part, a key met again replaces its earlier stamp.
+  // The entries of all parts; a key met again, in the order of the parts, replaces its
+  // earlier stamp.
   static SnapshotEntries fromParts(std::vector<Part> parts);
 
   std::size_t size() const { return items_.size(); }

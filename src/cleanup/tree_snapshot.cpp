@@ -34,9 +34,7 @@ class OneThreadWalk {
     path_ = location;
     auto failed = walk(FolderState{}, lastComponent(location), depth);
     context_.matchedExpected = matchedEveryExpected(context_, {&share_, 1});
-    std::vector<SnapshotEntries::Part> parts;
-    parts.push_back(std::move(share_.part));
-    context_.snapshot.entries = SnapshotEntries::fromParts(std::move(parts));
+    context_.snapshot.entries = SnapshotEntries::fromParts(std::move(share_.parts));
     context_.snapshot.bytes = share_.bytes;
     context_.allocated = share_.allocated;
     context_.entriesSeen = share_.recorded;

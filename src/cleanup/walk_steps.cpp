@@ -97,7 +97,8 @@ WalkFailure SnapshotShare::add(const WalkContext& context, const std::string& pa
     else
       matched.push_back(&found->second);
   } else if (context.recordEntries) {
-    part.emplace_back(isRoot ? std::string(".") : path.substr(context.root.size() + 1), entry.stamp);
+    if (parts.empty() || parts.back().size() == kBlock) parts.emplace_back().reserve(kBlock);
+    parts.back().emplace_back(isRoot ? std::string(".") : path.substr(context.root.size() + 1), entry.stamp);
   }
   if (entry.stamp.isRegularFile() && entry.stamp.size >= 0) {
     if (__builtin_add_overflow(bytes, entry.stamp.size, &bytes))

@@ -68,7 +68,10 @@ class alignas(64) EntryJudge {
 // One thread's part of the snapshot: the keys and stamps in the order met, the byte totals
 // and the count. Against an expected snapshot, the entries of it that were matched instead.
 struct alignas(64) SnapshotShare {
-  SnapshotEntries::Part part;
+  // The keys and stamps in blocks of a fixed size, so that recording never moves the entries
+  // already recorded, and a block comes from the thread's own heap rather than a mapping.
+  static constexpr std::size_t kBlock = 480;
+  std::vector<SnapshotEntries::Part> parts;
   std::int64_t bytes = 0;
   std::int64_t allocated = 0;  // -1 once the sum overflows
   std::size_t recorded = 0;

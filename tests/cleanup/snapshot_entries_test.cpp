@@ -21,7 +21,9 @@ std::map<std::string, std::uint64_t> contentsOf(const SnapshotEntries& entries) 
   for (const auto& [key, stamp] : entries) {
     auto found = entries.find(key);
     EXPECT_NE(found, entries.end()) << key;
-    if (found != entries.end()) EXPECT_EQ(&found->second, &stamp) << key;
+    if (found != entries.end()) {
+      EXPECT_EQ(&found->second, &stamp) << key;
+    }
     contents[key] = stamp.inode;
   }
   return contents;
