@@ -3,13 +3,15 @@
 // main window shown (offscreen unless a platform is set), and reports the
 // largest main-thread CPU time spent in one event (thread CPU time, so other load on the
 // machine does not count), the receiver and event type of that event, the number of events
-// over 16 ms, the main thread's CPU time in all, and the wall time to the scenario's end.
+// over 16 ms, the page faults taken in that event (major ones read the disk), the main
+// thread's CPU time in all, and the wall time to the scenario's end.
 // The same scenarios then run again with the window open on the view that shows them
 // (offscreen), and the window's cost is given as a ratio of the model-only run.
 //
 // --cold drops the page cache (as root) before each scenario, once its trees are made, so
 // every scenario reads the disk as after a reboot; it stops when the cache cannot be dropped.
 
+#include <sys/resource.h>
 #include <time.h>
 
 #include <QApplication>
@@ -57,6 +59,16 @@ double threadMilliseconds() {
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
+struct Faults {
+  long minor = 0, major = 0;
+};
+
+Faults threadFaults() {
+  rusage usage{};
+  ::getrusage(RUSAGE_THREAD, &usage);
+  return {usage.ru_minflt, usage.ru_majflt};
+}
+
 // Times every outermost event delivered on the main thread.
 class MeteredApplication final : public QApplication {
  public:
@@ -65,11 +77,13 @@ class MeteredApplication final : public QApplication {
   double largest = 0, total = 0;
   int over16 = 0;
   std::string slowest;
+  Faults slowestFaults;
 
   void reset() {
     largest = total = 0;
     over16 = 0;
     slowest.clear();
+    slowestFaults = {};
   }
 
   bool notify(QObject* receiver, QEvent* event) override {
@@ -78,15 +92,18 @@ class MeteredApplication final : public QApplication {
     const char* className = receiver->metaObject()->className();
     const int type = event->type();
     ++depth_;
+    const Faults faultsBefore = threadFaults();
     const double start = threadMilliseconds();
     const bool handled = QApplication::notify(receiver, event);
     const double spent = threadMilliseconds() - start;
+    const Faults faultsAfter = threadFaults();
     --depth_;
     total += spent;
     if (spent > 16) ++over16;
     if (spent > largest) {
       largest = spent;
       slowest = std::string(className) + " event " + std::to_string(type);
+      slowestFaults = {faultsAfter.minor - faultsBefore.minor, faultsAfter.major - faultsBefore.major};
     }
     return handled;
   }
@@ -123,8 +140,10 @@ double runThenSettle(const std::function<bool()>& done) {
 }
 
 void report(MeteredApplication& meter, const char* scenario, double wallSeconds) {
-  std::printf("%-34s max event %7.2f ms (%s), over 16 ms: %d, main-thread CPU %8.1f ms, wall %6.2f s\n", scenario,
-              meter.largest, meter.slowest.c_str(), meter.over16, meter.total, wallSeconds);
+  std::printf("%-34s max event %7.2f ms (%s; page faults %ld, %ld from disk), over 16 ms: %d, main-thread CPU "
+              "%8.1f ms, wall %6.2f s\n",
+              scenario, meter.largest, meter.slowest.c_str(), meter.slowestFaults.minor + meter.slowestFaults.major,
+              meter.slowestFaults.major, meter.over16, meter.total, wallSeconds);
   std::fflush(stdout);
 }
 
