@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QStandardPaths>
 #include <QStyle>
+#include <unordered_map>
 
 namespace orvane::symbols {
 namespace {
@@ -55,9 +56,23 @@ QIcon icon(Symbol symbol) {
     return true;
   }();
   (void)fallbackSet;
+  // Rows paint their symbols on every repaint, and a style's fallback icon is decoded from
+  // its image files each time it is made: the icons are made once per style and theme.
+  static std::unordered_map<Symbol, QIcon> made;
+  static const QStyle* madeForStyle = nullptr;
+  static QString madeForTheme;
+  if (QApplication::style() != madeForStyle || QIcon::themeName() != madeForTheme) {
+    made.clear();
+    madeForStyle = QApplication::style();
+    madeForTheme = QIcon::themeName();
+  }
+  if (const auto found = made.find(symbol); found != made.end()) return found->second;
   for (const Row& row : kTable) {
     if (row.symbol != symbol) continue;
-    return QIcon::fromTheme(QString::fromLatin1(row.themeName), QApplication::style()->standardIcon(row.fallback));
+    const QString name = QString::fromLatin1(row.themeName);
+    QIcon icon = QIcon::hasThemeIcon(name) ? QIcon::fromTheme(name) : QApplication::style()->standardIcon(row.fallback);
+    made.emplace(symbol, icon);
+    return icon;
   }
   return {};
 }
