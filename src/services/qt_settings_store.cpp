@@ -10,9 +10,11 @@ namespace {
 
 QString keyOf(const std::string& key) { return QString::fromStdString(key); }
 
-// Text where the bytes are UTF-8, so the file stays readable; raw bytes where they are not.
+// Text where the bytes are UTF-8, so the file stays readable; raw bytes where they are not,
+// and where the text holds a byte order mark, which Qt's INI reader drops at the start of a
+// value or list element.
 QVariant storedBytes(const std::string& bytes) {
-  if (isValidUtf8(bytes)) return QString::fromStdString(bytes);
+  if (isValidUtf8(bytes) && bytes.find("\xEF\xBB\xBF") == std::string::npos) return QString::fromStdString(bytes);
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 

@@ -71,6 +71,14 @@ TEST(QtSettingsStore, KeepsPathListsByteForByte) {
   QtSettingsStore(file).writeStringList("buildLocations", paths);
   EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations"), paths);
 
+  // A byte order mark is text an INI reader may take for the file's own mark.
+  for (const std::vector<std::string>& marked :
+       {std::vector<std::string>{"/a", "\xEF\xBB\xBF/b"}, {"\xEF\xBB\xBF/a", "/b"}, {"/a\xEF\xBB\xBF", "\xEF\xBB\xBF"},
+        {std::string("/a\0", 3), "\xEF\xBB\xBF/b"}}) {
+    QtSettingsStore(file).writeStringList("buildLocations", marked);
+    EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations"), marked);
+  }
+
   QtSettingsStore(file).writeStringList("buildLocations", {"/only"});
   EXPECT_EQ(QtSettingsStore(file).readStringList("buildLocations"), std::vector<std::string>{"/only"});
   QtSettingsStore(file).writeStringList("buildLocations", {});
@@ -83,7 +91,7 @@ TEST(QtSettingsStore, KeepsStringsByteForByteAndRefusesOtherValues) {
   test::FixtureTree tree;
   const std::string file = tree.path("orvane.conf");
   const std::string values[] = {"Dark", "", "/media/ann/Backup\n/media/ann/caf\xE9 \xFF", "a,b=c; \"q\"",
-                                "/run/media/ann/Disk\n/mnt/x"};
+                                "/run/media/ann/Disk\n/mnt/x", "\xEF\xBB\xBF/media/ann/Disk"};
   for (const auto& value : values) {
     QtSettingsStore(file).writeString("dismissedDriveList", value);
     EXPECT_EQ(QtSettingsStore(file).readString("dismissedDriveList"), value);
